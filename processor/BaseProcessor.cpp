@@ -1,0 +1,250 @@
+#include "processor/BaseProcessor.h"
+
+#include "platform/Platform.h"
+#include "processor/TempoDivision.h"
+
+#include <cmath>
+
+namespace ambient
+{
+    namespace
+    {
+        constexpr std::uint32_t seedMix = 0x5bd1e995u;
+        constexpr std::uint32_t fallbackSeed = 0x9e3779b9u;
+        constexpr double varyGlideSeconds = 0.03;
+    }
+
+    std::uint32_t BaseProcessor::seedFromCounter (std::uint64_t counter) noexcept
+    {
+        const auto low = static_cast<std::uint32_t> (counter & 0xffffffffu);
+        return low == seedMix ? fallbackSeed : (low ^ seedMix);
+    }
+
+    BaseProcessor::BusesProperties BaseProcessor::makeBusesProperties()
+    {
+        return BusesProperties()
+            .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+            .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+    }
+
+    BaseProcessor::BaseProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout,
+                                  const juce::String& taglineToUse,
+                                  std::uint32_t accent,
+                                  std::vector<Program> factoryPrograms,
+                                  double tail)
+        : juce::AudioProcessor (makeBusesProperties()),
+          rngState (seedFromCounter (platform::readHighResolutionCounter())),
+          valueTreeState (*this, nullptr, "PARAMS", std::move (layout)),
+          tagline (taglineToUse),
+          accentColour (accent),
+          tailSeconds (tail)
+    {
+        for (auto& offset : varyOffsets)
+            offset.store (0.0f, std::memory_order_relaxed);
+
+        clock.reset();
+
+        programs.push_back ({ "Init", {} });
+        for (auto& program : factoryPrograms)
+            programs.push_back (std::move (program));
+
+        for (const auto* id : { "output", "gain", "volume", "mix" })
+            excludeFromRandomize (id);
+
+        valueTreeState.state.setProperty ("randomAmount", static_cast<double> (0.3f), nullptr);
+
+        vary.rebuild (*this);
+
+        const auto& parameters = getParameters();
+        rawValues.reserve (static_cast<size_t> (parameters.size()));
+        variedValues.reserve (static_cast<size_t> (parameters.size()));
+        rangedParameters.reserve (static_cast<size_t> (parameters.size()));
+
+        for (auto* parameter : parameters)
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            auto* raw = ranged != nullptr ? valueTreeState.getRawParameterValue (ranged->getParameterID()) : nullptr;
+
+            rawValues.push_back (raw);
+            variedValues.push_back (std::make_unique<std::atomic<float>> (raw != nullptr ? raw->load() : 0.0f));
+            rangedParameters.push_back (ranged);
+
+            if (ranged != nullptr)
+                ranged->addListener (this);
+        }
+
+        // Until the host prepares us, behave as a host at its most common defaults would.
+        setRateAndBufferSizeDetails (44100.0, 1024);
+    }
+
+    BaseProcessor::~BaseProcessor()
+    {
+        for (auto* ranged : rangedParameters)
+            if (ranged != nullptr)
+                ranged->removeListener (this);
+
+        // A state-restore follow-up still queued on the message thread must find us gone.
+        masterReference.clear();
+    }
+
+    const juce::String BaseProcessor::getName() const
+    {
+        return JucePlugin_Name;
+    }
+
+    juce::AudioProcessorEditor* BaseProcessor::createEditor()
+    {
+        return new juce::GenericAudioProcessorEditor (*this);
+    }
+
+    bool BaseProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+    {
+        if (layouts.getMainOutputChannelSet() != juce::AudioChannelSet::stereo())
+            return false;
+
+        const auto input = layouts.getMainInputChannelSet();
+        if (input.isDisabled())
+            return false;
+
+        return input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono();
+    }
+
+    std::atomic<float>* BaseProcessor::getValuePointer (const juce::String& parameterID)
+    {
+        if (const auto index = vary.indexOf (parameterID); index >= 0 && index < static_cast<int> (variedValues.size()))
+            return variedValues[static_cast<size_t> (index)].get();
+
+        return valueTreeState.getRawParameterValue (parameterID);
+    }
+
+    void BaseProcessor::parameterValueChanged (int parameterIndex, float newValue)
+    {
+        if (parameterIndex < 0 || parameterIndex >= static_cast<int> (variedValues.size()))
+            return;
+
+        auto* ranged = rangedParameters[static_cast<size_t> (parameterIndex)];
+        if (ranged == nullptr)
+            return;
+
+        const auto value = vary.variedValue (parameterIndex, ranged->convertFrom0to1 (newValue), varyOffsets);
+        variedValues[static_cast<size_t> (parameterIndex)]->store (value, std::memory_order_relaxed);
+    }
+
+    //==============================================================================
+    void BaseProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+    {
+        const juce::ScopedNoDenormals noDenormals;
+
+        const int numSamples = buffer.getNumSamples();
+        const int numChannels = buffer.getNumChannels();
+        const int numInputs = getTotalNumInputChannels();
+
+        if (numInputs == 1 && numChannels > 1)
+        {
+            buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+        }
+        else
+        {
+            for (int channel = numInputs; channel < juce::jmin (getTotalNumOutputChannels(), numChannels); ++channel)
+                buffer.clear (channel, 0, numSamples);
+        }
+
+        if (numChannels < 2)
+            return;
+
+        advanceVary (numSamples);
+
+        for (size_t j = 0; j < variedValues.size(); ++j)
+            if (const auto* raw = rawValues[j])
+                variedValues[j]->store (vary.variedValue (static_cast<int> (j), raw->load (std::memory_order_relaxed), varyOffsets),
+                                        std::memory_order_relaxed);
+
+        processAudio (buffer, midi);
+    }
+
+    void BaseProcessor::advanceVary (int numSamples) noexcept
+    {
+        const auto sampleRate = getSampleRate();
+
+        if (sampleRate != lastSampleRate)
+        {
+            lastSampleRate = sampleRate;
+            clock.sampleRate = sampleRate > 0.0 ? sampleRate : 48000.0;
+            clock.samplePosition = 0.0;
+            clock.lastStep = -1;
+            clock.glide = 1.0f;
+        }
+
+        if (vary.getActiveCount() <= 0)
+        {
+            for (auto& offset : varyOffsets)
+                offset.store (0.0f, std::memory_order_relaxed);
+            clock.from.fill (0.0f);
+            clock.to.fill (0.0f);
+            clock.glide = 1.0f;
+            return;
+        }
+
+        double bpm = 120.0;
+        bool playing = false;
+        double ppq = 0.0;
+
+        if (auto* playHead = getPlayHead())
+        {
+            if (const auto position = playHead->getPosition())
+            {
+                if (const auto tempo = position->getBpm())
+                    bpm = juce::jlimit (20.0, 999.0, *tempo);
+                playing = position->getIsPlaying();
+                ppq = position->getPpqPosition().orFallback (0.0);
+            }
+        }
+
+        const auto row = juce::jlimit (0, numTempoDivisions - 1, vary.getRateIndex());
+        const auto stepBeats = getTempoDivisions()[static_cast<size_t> (row)].beats;
+
+        const auto positionInBeats = playing ? ppq : clock.samplePosition / clock.sampleRate * bpm / 60.0;
+        clock.samplePosition += numSamples;
+
+        const auto step = static_cast<std::int64_t> (std::floor (positionInBeats / stepBeats));
+
+        if (step != clock.lastStep)
+        {
+            clock.lastStep = step;
+
+            for (size_t k = 0; k < clock.from.size(); ++k)
+                clock.from[k] = varyOffsets[k].load (std::memory_order_relaxed);
+
+            const auto limit = juce::jmin (vary.size(), maxVaryParameters);
+            for (int j = 0; j < limit; ++j)
+            {
+                if (vary.getDepth (j) > 0.0f)
+                {
+                    auto x = rngState;
+                    x ^= x << 13;
+                    x ^= x >> 17;
+                    x ^= x << 5;
+                    rngState = x;
+                    clock.to[static_cast<size_t> (j)] = static_cast<float> (x >> 8) * (1.0f / 8388608.0f) - 1.0f;
+                }
+                else
+                {
+                    clock.to[static_cast<size_t> (j)] = 0.0f;
+                }
+            }
+
+            clock.glide = 0.0f;
+        }
+
+        if (clock.glide < 1.0f)
+            clock.glide = juce::jmin (clock.glide + static_cast<float> (numSamples / (clock.sampleRate * varyGlideSeconds)), 1.0f);
+
+        for (int j = 0; j < maxVaryParameters; ++j)
+        {
+            const auto k = static_cast<size_t> (j);
+            const auto offset = (clock.to[k] - clock.from[k]) * clock.glide + clock.from[k];
+            varyOffsets[k].store (offset, std::memory_order_relaxed);
+            vary.publishLiveOffset (j, offset);
+        }
+    }
+}

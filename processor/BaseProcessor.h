@@ -1,0 +1,119 @@
+#pragma once
+
+#include "processor/Program.h"
+#include "processor/VaryClock.h"
+#include "processor/VaryEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace ambient
+{
+    // The framework's processor: owns the parameters and their state tree, the Vary engine and
+    // clock, one value slot per parameter for the product's signal code, the programs, the
+    // randomiser's settings and the undo history. Products derive from it and implement
+    // processAudio.
+    class BaseProcessor : public juce::AudioProcessor,
+                          public juce::ChangeBroadcaster,
+                          private juce::AudioProcessorParameter::Listener
+    {
+    public:
+        BaseProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout,
+                       const juce::String& tagline,
+                       std::uint32_t accentColour,
+                       std::vector<Program> factoryPrograms,
+                       double tailSeconds);
+        ~BaseProcessor() override;
+
+        static BusesProperties makeBusesProperties();
+
+        //==============================================================================
+        const juce::String getName() const override;
+        void releaseResources() override {}
+        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+        using juce::AudioProcessor::processBlock;
+        double getTailLengthSeconds() const override { return tailSeconds; }
+        bool acceptsMidi() const override { return false; }
+        bool producesMidi() const override { return false; }
+        juce::AudioProcessorEditor* createEditor() override;
+        bool hasEditor() const override { return true; }
+
+        int getNumPrograms() override;
+        int getCurrentProgram() override;
+        void setCurrentProgram (int index) override;
+        const juce::String getProgramName (int index) override;
+        void changeProgramName (int, const juce::String&) override {}
+
+        void getStateInformation (juce::MemoryBlock& destData) override;
+        void setStateInformation (const void* data, int sizeInBytes) override;
+
+        bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+        //==============================================================================
+        // The product's audio, called at the end of every block that has at least two channels.
+        virtual void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) = 0;
+        virtual void writeExtraState (juce::ValueTree&) {}
+        virtual void readExtraState (const juce::ValueTree&) {}
+        virtual void programApplied (int) {}
+
+        //==============================================================================
+        // The atomic the product reads one parameter from once per block: the value slot (Vary
+        // applied) of a continuous parameter, the state tree's raw value of a switch or choice,
+        // or null for an unknown id.
+        std::atomic<float>* getValuePointer (const juce::String& parameterID);
+
+        const juce::String& getTagline() const noexcept { return tagline; }
+        std::uint32_t getAccentColour() const noexcept { return accentColour; }
+        juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
+        VaryEngine& getVary() noexcept { return vary; }
+        const VaryEngine& getVary() const noexcept { return vary; }
+        const juce::String& getCurrentPresetName() const noexcept { return currentPresetName; }
+        const std::vector<Program>& getPrograms() const noexcept { return programs; }
+
+        // The first performance-counter bits never give the xorshift generator its one dead state.
+        static std::uint32_t seedFromCounter (std::uint64_t counter) noexcept;
+
+        // Randomising skips these parameter ids.
+        void excludeFromRandomize (const juce::String& parameterID) { excludedFromRandomize.insert (parameterID); }
+
+    protected:
+        // The Vary block step: new draws at step boundaries of the host tempo, the 30 ms glide,
+        // and the offsets published for the knobs.
+        void advanceVary (int numSamples) noexcept;
+
+    private:
+        void parameterValueChanged (int parameterIndex, float newValue) override;
+        void parameterGestureChanged (int, bool) override {}
+
+        VaryEngine vary;
+        VaryOffsets varyOffsets;
+        std::uint32_t rngState = 0;
+        std::vector<std::atomic<float>*> rawValues;
+        std::vector<std::unique_ptr<std::atomic<float>>> variedValues;
+        std::vector<juce::RangedAudioParameter*> rangedParameters;
+        VaryClock clock;
+        double lastSampleRate = 0.0;
+
+    protected:
+        juce::AudioProcessorValueTreeState valueTreeState;
+        juce::String tagline;
+        std::uint32_t accentColour = 0;
+        std::vector<Program> programs;
+        int currentProgram = 0;
+        juce::String currentPresetName { "Init" };
+        double tailSeconds = 0.0;
+        std::set<juce::String> excludedFromRandomize;
+        std::vector<juce::ValueTree> history;
+        int historyIndex = -1;
+        juce::Random random;
+
+    private:
+        JUCE_DECLARE_WEAK_REFERENCEABLE (BaseProcessor)
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseProcessor)
+    };
+}

@@ -1,0 +1,148 @@
+#include "reverb/CanyonBloomProcessor.h"
+
+#include "reverb/FactoryPresets.h"
+#include "reverb/ParameterLayout.h"
+#include "reverb/SpaceType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace canyon_bloom
+{
+    namespace
+    {
+        constexpr std::uint32_t accent = 0xffb285f5u;
+        constexpr double tailSeconds = 32.0;
+        constexpr double smootherSeconds = 0.05;
+
+        void raiseToAtLeast (std::atomic<float>& meter, float value) noexcept
+        {
+            auto current = meter.load();
+            while (value > current && ! meter.compare_exchange_weak (current, value)) {}
+        }
+
+        float decibelsToGain (float decibels) noexcept { return std::pow (10.0f, decibels / 20.0f); }
+    }
+
+    CanyonBloomProcessor::CanyonBloomProcessor()
+        : ambient::BaseProcessor (createParameterLayout(), "minimal space reverb", accent, createFactoryPresets(), tailSeconds),
+          size (getValuePointer ("size")),
+          damping (getValuePointer ("damping")),
+          width (getValuePointer ("width")),
+          freeze (getValuePointer ("freeze")),
+          mix (getValuePointer ("mix")),
+          type (getValuePointer ("type")),
+          decayManual (getValuePointer ("decayman")),
+          decay (getValuePointer ("decay")),
+          predelay (getValuePointer ("predelay")),
+          early (getValuePointer ("early")),
+          diffusion (getValuePointer ("diffusion")),
+          highCut (getValuePointer ("highcut")),
+          lowCut (getValuePointer ("lowcut")),
+          modulation (getValuePointer ("mod")),
+          output (getValuePointer ("output"))
+    {
+        for (const auto* id : { "output", "mix", "freeze" })
+            excludeFromRandomize (id);
+    }
+
+    CanyonBloomProcessor::~CanyonBloomProcessor() = default;
+
+    double CanyonBloomProcessor::getTailLengthSeconds() const
+    {
+        return read (freeze) > 0.5f ? std::numeric_limits<double>::infinity() : tailSeconds;
+    }
+
+    float CanyonBloomProcessor::getEffectiveDecay() const noexcept
+    {
+        if (read (decayManual) > 0.5f)
+            return read (decay);
+
+        return computeSpaceSize (read (size), spaceTypeIndex (read (type))).second;
+    }
+
+    ReverbSettings CanyonBloomProcessor::makeSettings() const noexcept
+    {
+        const auto spaceIndex = spaceTypeIndex (read (type));
+        const auto& space = spaceTypes[static_cast<size_t> (spaceIndex)];
+
+        ReverbSettings settings;
+        settings.sizeFactor = computeSpaceSize (read (size), spaceIndex).first;
+        settings.rt60Seconds = getEffectiveDecay();
+        settings.dampingHz = 20000.0f * std::pow (0.035f, std::clamp (read (damping) * 0.01f, 0.0f, 1.0f));
+        settings.modulation = read (modulation) * 0.01f;
+        settings.diffusion = std::min (read (diffusion) * 0.01f + space.diffusionAdd, 1.0f);
+        settings.lowCutHz = read (lowCut);
+        settings.highCutHz = read (highCut);
+        settings.predelayMs = read (predelay);
+        settings.earlyLevel = read (early) * 0.01f * space.earlyScale;
+        settings.freeze = read (freeze) > 0.5f;
+        return settings;
+    }
+
+    void CanyonBloomProcessor::prepareToPlay (double sampleRate, int)
+    {
+        core.prepare (sampleRate);
+        core.setSettings (makeSettings());
+        core.clear();
+        core.snapToTargets();
+
+        const auto rampSamples = static_cast<int> (std::floor (sampleRate * smootherSeconds));
+        const auto prepare = [rampSamples] (LinearSmoother& smoother, float value)
+        {
+            smoother.reset (rampSamples);
+            smoother.setCurrentAndTargetValue (value);
+        };
+
+        prepare (mixSmoothed, read (mix) * 0.01f);
+        prepare (outputGainSmoothed, decibelsToGain (read (output)));
+        prepare (widthSmoothed, read (width) * 0.01f);
+    }
+
+    void CanyonBloomProcessor::reset()
+    {
+        core.clear();
+    }
+
+    void CanyonBloomProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+    {
+        core.setSettings (makeSettings());
+
+        mixSmoothed.setTargetValue (read (mix) * 0.01f);
+        outputGainSmoothed.setTargetValue (decibelsToGain (read (output)));
+        widthSmoothed.setTargetValue (read (width) * 0.01f);
+
+        auto* left = buffer.getWritePointer (0);
+        auto* right = buffer.getWritePointer (1);
+        const int numSamples = buffer.getNumSamples();
+
+        float inPeak = 0.0f;
+        float outPeak = 0.0f;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto dryL = left[i];
+            const auto dryR = right[i];
+            inPeak = std::max (inPeak, std::max (std::abs (dryL), std::abs (dryR)));
+
+            const auto [wetL, wetR] = core.processSample (dryL, dryR);
+
+            const auto w = widthSmoothed.getNextValue();
+            const auto mid = (wetL + wetR) * 0.5f;
+            const auto side = (wetL - wetR) * 0.5f * w;
+            const auto outL = mid + side;
+            const auto outR = mid - side;
+            outPeak = std::max (outPeak, std::max (std::abs (outL), std::abs (outR)));
+
+            const auto m = mixSmoothed.getNextValue();
+            const auto g = outputGainSmoothed.getNextValue();
+            left[i] = ((outL - dryL) * m + dryL) * g;
+            right[i] = ((outR - dryR) * m + dryR) * g;
+        }
+
+        raiseToAtLeast (inputPeak, inPeak);
+        raiseToAtLeast (wetPeak, outPeak);
+        ++blockCounter;
+    }
+}

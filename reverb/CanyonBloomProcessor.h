@@ -1,0 +1,62 @@
+#pragma once
+
+#include "processor/BaseProcessor.h"
+#include "reverb/ReverbCore.h"
+#include "reverb/ReverbSettings.h"
+
+#include <atomic>
+
+namespace canyon_bloom
+{
+    // The reverb product: turns the fifteen parameters into one engine settings snapshot per
+    // block, runs the engine, and adds width, dry/wet mix and output gain.
+    class CanyonBloomProcessor : public ambient::BaseProcessor
+    {
+    public:
+        CanyonBloomProcessor();
+        ~CanyonBloomProcessor() override;
+
+        void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+        double getTailLengthSeconds() const override;
+        void reset() override;
+        void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+        // The decay time the engine uses: the manual "decay" or the space's automatic one.
+        float getEffectiveDecay() const noexcept;
+        ReverbSettings makeSettings() const noexcept;
+
+        // Meters for the echogram. The peaks only grow until the echogram swaps them with 0.
+        std::atomic<float> inputPeak { 0.0f };
+        std::atomic<float> wetPeak { 0.0f };
+        std::atomic<int> blockCounter { 0 };
+
+    private:
+        using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+        float read (const std::atomic<float>* value) const noexcept { return value->load (std::memory_order_relaxed); }
+
+        const std::atomic<float>* size;
+        const std::atomic<float>* damping;
+        const std::atomic<float>* width;
+        const std::atomic<float>* freeze;
+        const std::atomic<float>* mix;
+        const std::atomic<float>* type;
+        const std::atomic<float>* decayManual;
+        const std::atomic<float>* decay;
+        const std::atomic<float>* predelay;
+        const std::atomic<float>* early;
+        const std::atomic<float>* diffusion;
+        const std::atomic<float>* highCut;
+        const std::atomic<float>* lowCut;
+        const std::atomic<float>* modulation;
+        const std::atomic<float>* output;
+
+        LinearSmoother mixSmoothed;
+        LinearSmoother outputGainSmoothed;
+        LinearSmoother widthSmoothed;
+
+        ReverbCore core;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CanyonBloomProcessor)
+    };
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The whole test suite: the Linux build with its unit, real-time and host-level tests, then
+# the sanitizer, fuzzing and Windows stages where the project has them. Each stage prints its
+# time. Installs what is missing first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+stage() {
+    local name="$1"; shift
+    local start=$SECONDS
+    echo "=== stage: $name"
+    "$@"
+    echo "=== stage: $name took $((SECONDS - start)) s"
+}
+
+linux_tests() {
+    scripts/build.sh
+    # The editors need an X server; the tests never use the real home or Documents folders.
+    xvfb-run -a ctest --test-dir build --output-on-failure --timeout 600
+}
+
+stage dependencies scripts/install-dependencies.sh
+stage linux linux_tests
+for extra in sanitizers:run-sanitizers fuzzers:run-fuzzers windows:test-windows; do
+    if [ -x "scripts/${extra#*:}.sh" ]; then
+        stage "${extra%%:*}" "scripts/${extra#*:}.sh"
+    fi
+done
+echo "run-tests: all stages passed"

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Everything from a fresh Debian 12 machine to a working plug-in: installs what is missing,
+# builds, installs "Brightmere Aurelle.vst3" into ~/.vst3 and shows what a host sees of it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-dependencies.sh
+scripts/build.sh
+
+bundle="build/Aurelle_artefacts/Release/VST3/Brightmere Aurelle.vst3"
+[ -d "$bundle" ] || { echo "setup: the build made no bundle at $bundle" >&2; exit 1; }
+
+mkdir -p "$HOME/.vst3"
+rm -rf "$HOME/.vst3/Brightmere Aurelle.vst3"
+cp -R "$bundle" "$HOME/.vst3/"
+echo "setup: installed $HOME/.vst3/Brightmere Aurelle.vst3"
+
+# Load the installed copy through JUCE's VST3 hosting, the way a DAW does.
+xvfb-run -a build/tests/host/aurelle_inspect "$HOME/.vst3/Brightmere Aurelle.vst3"

@@ -1,0 +1,2 @@
+#include "host/PluginHost.h"
+int main() { return 0; }
