@@ -14,9 +14,13 @@ JUCE_PACKAGES="juce-modules-source libpng-dev libjpeg-dev zlib1g-dev libfreetype
  libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libasound2-dev"
 # The font JUCE falls back to when a typeface cannot be found.
 FONT_PACKAGES="fonts-dejavu-core"
-WINDOWS_PACKAGES=""
+# Only for regenerating the committed fonts and images (scripts/make-fonts.sh also needs npm).
+ASSET_PACKAGES="fonts-jetbrains-mono woff2 python3-fonttools python3-numpy python3-pil"
+# Only with --windows: the MinGW-w64 cross compiler (posix threads), zlib for MinGW, GoogleTest
+# sources for the cross-built tests, dpkg-dev for fetching libpng and libjpeg sources, and Wine.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev wine wine64"
 
-wanted="$BUILD_PACKAGES $TEST_PACKAGES $JUCE_PACKAGES $FONT_PACKAGES"
+wanted="$BUILD_PACKAGES $TEST_PACKAGES $JUCE_PACKAGES $FONT_PACKAGES $ASSET_PACKAGES"
 for arg in "$@"; do
     case "$arg" in
         --windows) wanted="$wanted $WINDOWS_PACKAGES" ;;
