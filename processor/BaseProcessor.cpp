@@ -75,6 +75,8 @@ namespace ambient
 
         // Until the host prepares us, behave as a host at its most common defaults would.
         setRateAndBufferSizeDetails (44100.0, 1024);
+
+        recordInitialStateWhenConstructed();
     }
 
     BaseProcessor::~BaseProcessor()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/Program.h"
+#include "processor/UserPresetStore.h"
 #include "processor/VaryClock.h"
 #include "processor/VaryEngine.h"
 
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -72,7 +74,6 @@ namespace ambient
         juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
         VaryEngine& getVary() noexcept { return vary; }
         const VaryEngine& getVary() const noexcept { return vary; }
-        const juce::String& getCurrentPresetName() const noexcept { return currentPresetName; }
         const std::vector<Program>& getPrograms() const noexcept { return programs; }
 
         // The first performance-counter bits never give the xorshift generator its one dead state.
@@ -80,6 +81,59 @@ namespace ambient
 
         // Randomising skips these parameter ids.
         void excludeFromRandomize (const juce::String& parameterID) { excludedFromRandomize.insert (parameterID); }
+
+        //==============================================================================
+        // Preset trees, plug-in state, undo history, randomiser and user presets. Everything
+        // here runs on the message thread except getStateInformation / setStateInformation,
+        // which run on whatever thread the host uses.
+
+        // The current settings as a preset tree: parameters, "EXTRA" and "VARY", without the
+        // random amount and the preset name.
+        juce::ValueTree createPresetTree();
+        // Makes the processor match a preset tree; parameters it does not name go to defaults.
+        void applyPresetTree (const juce::ValueTree& tree);
+        static bool isSameState (const juce::ValueTree& first, const juce::ValueTree& second);
+
+        void pushHistory();
+        void performUndoableAction (const std::function<void()>& action);
+        void undo();
+        void redo();
+        bool canUndo();
+        bool canRedo() const noexcept;
+        int getHistorySize() const noexcept { return static_cast<int> (history.size()); }
+        int getHistoryIndex() const noexcept { return historyIndex; }
+
+        bool isRandomizable (const juce::String& parameterID) const;
+        float getRandomAmount() const;
+        void setRandomAmount (float amount);
+        static void randomizeParameter (juce::RangedAudioParameter& parameter, float amount, juce::Random& generator);
+        void randomize();
+        void randomizeSection (const juce::StringArray& parameterIDs);
+
+        // The name the preset bar shows. A host may restore the state on its own thread, so the
+        // name and the program index are read and written under stateLock.
+        juce::String getCurrentPresetName() const;
+        void setCurrentPresetName (const juce::String& name);
+
+        static juce::File getUserPresetFolder();
+        static std::vector<UserPreset> getUserPresets();
+        bool loadUserPreset (const juce::File& file);
+        // Saves the current settings under the naming rules; on success the preset takes the
+        // typed name and a change message follows. A failure changes nothing and says why.
+        UserPresetSaveResult saveUserPreset (const juce::String& name, const juce::String& category);
+
+    private:
+        static constexpr float defaultRandomAmount = 0.3f;
+
+        juce::ValueTree copyLiveState();
+        void replaceExtraAndVary (juce::ValueTree& tree);
+        void restartHistory();
+        void recordInitialStateWhenConstructed();
+
+        // Held while the live tree is copied, replaced or its root properties are touched, and
+        // around currentProgram and currentPresetName: a host may save or restore on its own
+        // thread while the message thread works. The audio thread never takes it.
+        mutable juce::CriticalSection stateLock;
 
     protected:
         // The Vary block step: new draws at step boundaries of the host tempo, the 30 ms glide,

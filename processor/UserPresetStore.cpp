@@ -1,0 +1,183 @@
+#include "processor/UserPresetStore.h"
+
+#include "processor/XmlParsing.h"
+
+#include <algorithm>
+
+namespace ambient
+{
+    namespace
+    {
+        // The legal form of one typed path component. Beyond JUCE's character rules, a component
+        // made only of dots, spaces and tildes is no name at all: as a folder it would climb out
+        // of the preset folder ("..") or stay in it ("."), as a file it would be hidden or empty.
+        juce::String cleanComponent (const juce::String& typed)
+        {
+            auto cleaned = juce::File::createLegalFileName (typed).trim();
+
+            if (cleaned.containsOnly (". ~"))
+                return {};
+
+            return cleaned;
+        }
+
+        // The child of folder named exactly component. juce::File::getChildFile would read a
+        // leading "~" as the home folder and ".." as the parent; pasting the component behind the
+        // folder's full path keeps it literal.
+        juce::File literalChild (const juce::File& folder, const juce::String& component)
+        {
+            return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + component);
+        }
+
+        // Natural order, then plain byte order where the natural comparison sees no difference
+        // ("User" and "user"), so the comparison is a strict weak ordering std::sort can rely on.
+        int compareTexts (const juce::String& a, const juce::String& b)
+        {
+            if (const auto natural = a.compareNatural (b); natural != 0)
+                return natural;
+
+            return a.compare (b);
+        }
+
+        // Writes text as UTF-8 and forces it to the disk (the stream's flush is an fsync), so the
+        // rename that follows never publishes a file still half in the cache.
+        juce::Result writeWholeFile (const juce::File& file, const juce::String& text)
+        {
+            juce::FileOutputStream out (file);
+
+            if (! out.openedOk())
+                return out.getStatus().failed() ? out.getStatus()
+                                                : juce::Result::fail ("Cannot create " + file.getFullPathName());
+
+            const auto written = out.writeText (text, false, false, nullptr);
+            out.flush();
+
+            if (out.getStatus().failed())
+                return out.getStatus();
+
+            return written ? juce::Result::ok() : juce::Result::fail ("Writing the preset failed");
+        }
+    }
+
+    UserPresetStore::UserPresetStore (juce::File presetFolder)
+        : folder (std::move (presetFolder))
+    {
+    }
+
+    juce::String UserPresetStore::presetNameOf (const juce::File& file)
+    {
+        const auto path = file.getFullPathName();
+        const auto start = path.lastIndexOfChar (juce::File::getSeparatorChar()) + 1;
+        const auto dot = path.lastIndexOfChar ('.');
+
+        return dot > start ? path.substring (start, dot) : path.substring (start);
+    }
+
+    std::vector<UserPreset> UserPresetStore::getPresets() const
+    {
+        std::vector<UserPreset> presets;
+
+        if (! folder.isDirectory())
+            return presets;
+
+        const auto folderPath = folder.getFullPathName();
+
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, juce::String ("*") + fileExtension))
+        {
+            const auto parent = file.getParentDirectory();
+            const auto category = parent.getFullPathName().equalsIgnoreCase (folderPath)
+                                      ? juce::String (rootCategory)
+                                      : parent.getFileName();
+
+            presets.push_back ({ presetNameOf (file), category, file });
+        }
+
+        std::sort (presets.begin(), presets.end(), [] (const UserPreset& a, const UserPreset& b)
+        {
+            if (a.category != b.category)
+                return compareTexts (a.category, b.category) < 0;
+
+            if (const auto byName = compareTexts (a.name, b.name); byName != 0)
+                return byName < 0;
+
+            return a.file.getFullPathName() < b.file.getFullPathName();
+        });
+
+        return presets;
+    }
+
+    juce::File UserPresetStore::getTargetFile (const juce::String& name, const juce::String& category) const
+    {
+        const auto fileName = cleanComponent (name);
+
+        if (fileName.isEmpty() || folder.getFullPathName().isEmpty())
+            return {};
+
+        const auto categoryFolderName = category == rootCategory ? juce::String() : cleanComponent (category);
+        const auto targetFolder = categoryFolderName.isEmpty() ? folder : literalChild (folder, categoryFolderName);
+        const auto target = literalChild (targetFolder, fileName + fileExtension);
+
+        // Checked on the final path: whatever the cleaning missed, nothing lands outside.
+        const auto parent = target.getParentDirectory();
+
+        if (parent != folder && parent.getParentDirectory() != folder)
+            return {};
+
+        return target;
+    }
+
+    juce::String UserPresetStore::toFileText (const juce::ValueTree& presetTree)
+    {
+        if (const auto xml = presetTree.createXml())
+            return xml->toString (juce::XmlElement::TextFormat()); // declaration, CR LF, wrap at 60
+
+        return {};
+    }
+
+    UserPresetSaveResult UserPresetStore::save (const juce::String& name,
+                                                const juce::String& category,
+                                                const juce::ValueTree& presetTree) const
+    {
+        const auto target = getTargetFile (name, category);
+
+        if (target == juce::File())
+            return { juce::Result::fail ("The preset needs a name that a file name can hold"), {} };
+
+        const auto text = toFileText (presetTree);
+
+        if (text.isEmpty())
+            return { juce::Result::fail ("The preset has no settings to save"), target };
+
+        const auto targetFolder = target.getParentDirectory();
+
+        if (const auto created = targetFolder.createDirectory(); created.failed())
+            return { created, target };
+
+        // The temporary name does not end in the preset extension, so a leftover from a crash
+        // never shows up in the listing.
+        const auto temporary = targetFolder.getNonexistentChildFile ("." + target.getFileName(), ".part", false);
+
+        if (const auto written = writeWholeFile (temporary, text); written.failed())
+        {
+            temporary.deleteFile();
+            return { written, target };
+        }
+
+        // rename() replaces the target in one step: readers see the old file or the new one.
+        if (! temporary.replaceFileIn (target))
+        {
+            temporary.deleteFile();
+            return { juce::Result::fail ("Cannot replace " + target.getFullPathName()), target };
+        }
+
+        return { juce::Result::ok(), target };
+    }
+
+    juce::ValueTree UserPresetStore::readPresetFile (const juce::File& file)
+    {
+        if (const auto xml = parseXmlFile (file))
+            return juce::ValueTree::fromXml (*xml);
+
+        return {};
+    }
+}
