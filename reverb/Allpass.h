@@ -1,0 +1,35 @@
+#pragma once
+
+#include "reverb/DelayBuffer.h"
+
+namespace canyon_bloom
+{
+
+/** One Schroeder allpass stage of the input diffuser. */
+class Allpass
+{
+public:
+    /** Sets the delay (at least one sample) and sizes the memory for it. Allocates. */
+    void prepare(int delayInSamples);
+
+    void setCoefficient(float newCoefficient) noexcept { coefficient = newCoefficient; }
+    void clear() noexcept { buffer.clear(); }
+
+    int getDelay() const noexcept { return delay; }
+    float getCoefficient() const noexcept { return coefficient; }
+
+    float process(float input) noexcept
+    {
+        const float delayed = buffer.readDelayed(delay);
+        const float v = input - delayed * coefficient;
+        buffer.write(v);
+        return v * coefficient + delayed;
+    }
+
+private:
+    DelayBuffer buffer;
+    int delay = 1;
+    float coefficient = 0.5f;
+};
+
+} // namespace canyon_bloom
