@@ -13,7 +13,7 @@ namespace canyon_bloom
     namespace
     {
         constexpr std::uint32_t accent = 0xffb285f5u;
-        constexpr double tailSeconds = 32.0;
+        constexpr double tailLengthSeconds = 32.0;
         constexpr double smootherSeconds = 0.05;
 
         void raiseToAtLeast (std::atomic<float>& meter, float value) noexcept
@@ -26,7 +26,7 @@ namespace canyon_bloom
     }
 
     CanyonBloomProcessor::CanyonBloomProcessor()
-        : ambient::BaseProcessor (createParameterLayout(), "minimal space reverb", accent, createFactoryPresets(), tailSeconds),
+        : ambient::BaseProcessor (createParameterLayout(), "minimal space reverb", accent, createFactoryPresets(), tailLengthSeconds),
           size (getValuePointer ("size")),
           damping (getValuePointer ("damping")),
           width (getValuePointer ("width")),
@@ -51,7 +51,7 @@ namespace canyon_bloom
 
     double CanyonBloomProcessor::getTailLengthSeconds() const
     {
-        return read (freeze) > 0.5f ? std::numeric_limits<double>::infinity() : tailSeconds;
+        return read (freeze) > 0.5f ? std::numeric_limits<double>::infinity() : tailLengthSeconds;
     }
 
     float CanyonBloomProcessor::getEffectiveDecay() const noexcept
@@ -87,6 +87,7 @@ namespace canyon_bloom
         core.setSettings (makeSettings());
         core.clear();
         core.snapToTargets();
+        prepared = true;
 
         const auto rampSamples = static_cast<int> (std::floor (sampleRate * smootherSeconds));
         const auto prepare = [rampSamples] (LinearSmoother& smoother, float value)
@@ -107,6 +108,9 @@ namespace canyon_bloom
 
     void CanyonBloomProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
     {
+        if (! prepared)
+            return;
+
         core.setSettings (makeSettings());
 
         mixSmoothed.setTargetValue (read (mix) * 0.01f);

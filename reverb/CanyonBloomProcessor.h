@@ -56,6 +56,9 @@ namespace canyon_bloom
         LinearSmoother widthSmoothed;
 
         ReverbCore core;
+        // JUCE's client always prepares before processing; this keeps a host that does not from
+        // reading delay lines that do not exist yet.
+        bool prepared = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CanyonBloomProcessor)
     };

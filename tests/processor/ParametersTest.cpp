@@ -82,7 +82,7 @@ TEST_F (ParameterSet, floatRangesDefaultsAndSkewsFollowTheirCentres)
         EXPECT_EQ (range.start, row.minimum);
         EXPECT_EQ (range.end, row.maximum);
         EXPECT_EQ (range.interval, 0.0f);
-        EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue);
+        EXPECT_FLOAT_EQ (p->convertFrom0to1 (static_cast<juce::AudioProcessorParameter*> (p)->getDefaultValue()), row.defaultValue);
 
         if (row.centre == none)
         {
@@ -110,7 +110,7 @@ TEST_F (ParameterSet, switchesAndSpaceChoice)
     {
         auto* p = dynamic_cast<juce::AudioParameterBool*> (&parameter (id));
         ASSERT_NE (p, nullptr) << id;
-        EXPECT_EQ (p->getDefaultValue(), 0.0f) << id;
+        EXPECT_EQ (static_cast<juce::AudioProcessorParameter*> (p)->getDefaultValue(), 0.0f) << id;
     }
 
     auto* type = dynamic_cast<juce::AudioParameterChoice*> (&parameter ("type"));

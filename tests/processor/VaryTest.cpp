@@ -125,7 +125,7 @@ TEST_F (Vary, slotMovesByDepthTimesOffsetOfTheNormalisedRange)
     EXPECT_NEAR (slot ("size"), juce::jlimit (0.0f, 100.0f, (0.6f + 0.5f * offset) * 100.0f), 1.0e-3f);
 
     // Parameters without depth keep their exact values.
-    EXPECT_EQ (slot ("mix"), 30.0f);
+    EXPECT_EQ (slot ("mix"), processor.getValueTreeState().getRawParameterValue ("mix")->load());
 }
 
 TEST_F (Vary, hostTransportPacesTheStepsWhilePlaying)
