@@ -1,9 +1,31 @@
 #include "ui/JuceCompat.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vt
 {
+namespace
+{
+// TrueType, OpenType (CFF), Apple TrueType and font-collection files all open with one of
+// these four tags.
+bool startsLikeAFontFile (const void* data, size_t numBytes) noexcept
+{
+    if (numBytes < 12)
+        return false;
+
+    static constexpr unsigned char signatures[4][4] {
+        { 0x00, 0x01, 0x00, 0x00 }, { 'O', 'T', 'T', 'O' }, { 't', 'r', 'u', 'e' }, { 't', 't', 'c', 'f' }
+    };
+
+    for (const auto& signature : signatures)
+        if (std::memcmp (data, signature, sizeof (signature)) == 0)
+            return true;
+
+    return false;
+}
+} // namespace
+
 juce::Font makeFontFromTypeface (const juce::Typeface::Ptr& typeface, float height)
 {
     // The typeface constructor takes the face's family and style and keeps the pointer;
@@ -47,7 +69,9 @@ bool isUsableTypeface (const juce::Typeface::Ptr& typeface) noexcept
 
 juce::Typeface::Ptr createTypefaceFromData (const void* data, size_t numBytes)
 {
-    if (data == nullptr || numBytes == 0)
+    // JUCE 7.0.5's Linux typeface dereferences a null FreeType face when FreeType rejects
+    // the bytes, so anything that is not a font file must not reach it.
+    if (data == nullptr || ! startsLikeAFontFile (data, numBytes))
         return {};
 
     auto typeface = juce::Typeface::createSystemTypefaceFor (data, numBytes);
