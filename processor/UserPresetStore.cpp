@@ -1,5 +1,6 @@
 #include "processor/UserPresetStore.h"
 
+#include "platform/FileReplacement.h"
 #include "processor/XmlParsing.h"
 
 #include <algorithm>
@@ -9,13 +10,13 @@ namespace ambient
     namespace
     {
         // The legal form of one typed path component. Beyond JUCE's character rules, a component
-        // made only of dots, spaces and tildes is no name at all: as a folder it would climb out
-        // of the preset folder ("..") or stay in it ("."), as a file it would be hidden or empty.
+        // made only of dots and spaces is no name at all: as a folder it would climb out of the
+        // preset folder ("..") or stay in it ("."), as a file it would be hidden or nameless.
         juce::String cleanComponent (const juce::String& typed)
         {
             auto cleaned = juce::File::createLegalFileName (typed).trim();
 
-            if (cleaned.containsOnly (". ~"))
+            if (cleaned.containsOnly (". "))
                 return {};
 
             return cleaned;
@@ -40,22 +41,30 @@ namespace ambient
         }
 
         // Writes text as UTF-8 and forces it to the disk (the stream's flush is an fsync), so the
-        // rename that follows never publishes a file still half in the cache.
+        // rename that follows never publishes a file still half in the cache. The size is checked
+        // afterwards because JUCE's stream reports a short write (a full disk) as success.
         juce::Result writeWholeFile (const juce::File& file, const juce::String& text)
         {
-            juce::FileOutputStream out (file);
+            const auto expectedSize = static_cast<juce::int64> (text.getNumBytesAsUTF8());
 
-            if (! out.openedOk())
-                return out.getStatus().failed() ? out.getStatus()
-                                                : juce::Result::fail ("Cannot create " + file.getFullPathName());
+            {
+                juce::FileOutputStream out (file);
 
-            const auto written = out.writeText (text, false, false, nullptr);
-            out.flush();
+                if (! out.openedOk())
+                    return out.getStatus().failed() ? out.getStatus()
+                                                    : juce::Result::fail ("Cannot create " + file.getFullPathName());
 
-            if (out.getStatus().failed())
-                return out.getStatus();
+                out.writeText (text, false, false, nullptr);
+                out.flush();
 
-            return written ? juce::Result::ok() : juce::Result::fail ("Writing the preset failed");
+                if (out.getStatus().failed())
+                    return out.getStatus();
+            }
+
+            if (file.getSize() != expectedSize)
+                return juce::Result::fail ("Writing " + file.getFullPathName() + " stopped short (disk full?)");
+
+            return juce::Result::ok();
         }
     }
 
@@ -163,8 +172,7 @@ namespace ambient
             return { written, target };
         }
 
-        // rename() replaces the target in one step: readers see the old file or the new one.
-        if (! temporary.replaceFileIn (target))
+        if (! platform::replaceFileAtomically (temporary, target))
         {
             temporary.deleteFile();
             return { juce::Result::fail ("Cannot replace " + target.getFullPathName()), target };

@@ -1,0 +1,135 @@
+#include "processor/StateTestSupport.h"
+
+#include <thread>
+
+using namespace aurelle_test;
+
+namespace
+{
+    struct HostDisplayListener final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            ++calls;
+            programChanged = programChanged || details.programChanged;
+            otherFlags = otherFlags || details.latencyChanged || details.parameterInfoChanged || details.nonParameterStateChanged;
+        }
+        int calls = 0;
+        bool programChanged = false;
+        bool otherFlags = false;
+    };
+}
+
+class Programs : public StateFixture
+{
+protected:
+    void SetUp() override
+    {
+        StateFixture::SetUp();
+        processor.addListener (&host);
+    }
+    void TearDown() override { processor.removeListener (&host); }
+
+    HostDisplayListener host;
+};
+
+TEST_F (Programs, listInitThenTheEightFactoryPrograms)
+{
+    const char* names[] = { "Init", "Paper Booth", "Wooden Study", "Stone Cellar", "Velvet Hall",
+                            "Glass Plate", "Old Basilica", "Endless Cave", "Tape Drone Hold" };
+    ASSERT_EQ (processor.getNumPrograms(), 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ (processor.getProgramName (i), names[i]);
+    EXPECT_EQ (processor.getProgramName (9), "");
+    EXPECT_EQ (processor.getProgramName (-1), "");
+
+    processor.changeProgramName (2, "Renamed");
+    EXPECT_EQ (processor.getProgramName (2), "Wooden Study");
+}
+
+TEST_F (Programs, anIndexOffTheListChangesNothingAndSendsNothing)
+{
+    set ("size", 70.0f);
+    ChangeCounter changes (processor);
+    for (const auto index : { 9, -1, 1000 })
+        processor.setCurrentProgram (index);
+    pumpMessages();
+
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_FLOAT_EQ (value ("size"), 70.0f);
+    EXPECT_EQ (processor.getHistorySize(), 1);
+    EXPECT_EQ (changes.count, 0);
+    EXPECT_EQ (host.calls, 0);
+}
+
+TEST_F (Programs, switchingSetsListedValuesDefaultsTheRestAndTellsTheHost)
+{
+    set ("early", 90.0f);
+    set ("output", -12.0f);
+    processor.setCurrentProgram (5); // Glass Plate
+
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Glass Plate");
+    EXPECT_FLOAT_EQ (value ("early"), 0.0f);
+    EXPECT_FLOAT_EQ (value ("output"), 0.0f);
+    EXPECT_FLOAT_EQ (value ("type"), 3.0f);
+    EXPECT_FLOAT_EQ (value ("lowcut"), 120.0f);
+    EXPECT_EQ (host.calls, 1);
+    EXPECT_TRUE (host.programChanged);
+    EXPECT_FALSE (host.otherFlags);
+}
+
+TEST_F (Programs, manualDecayFollowsTheProgramThatListsIt)
+{
+    processor.setCurrentProgram (8); // Tape Drone Hold
+    EXPECT_FLOAT_EQ (value ("decayman"), 1.0f);
+    EXPECT_FLOAT_EQ (value ("decay"), 30.0f);
+
+    processor.setCurrentProgram (4); // Velvet Hall
+    EXPECT_FLOAT_EQ (value ("decayman"), 0.0f);
+    EXPECT_FLOAT_EQ (value ("decay"), 2.5f);
+}
+
+TEST_F (Programs, switchingClearsVaryAndInitRestoresEveryDefault)
+{
+    auto& vary = processor.getVary();
+    vary.setDepth (vary.indexOf ("size"), 0.4f);
+    vary.setRateIndex (2);
+    processor.setCurrentProgram (6);
+    EXPECT_EQ (vary.getActiveCount(), 0);
+    EXPECT_EQ (vary.getRateIndex(), 13);
+
+    processor.setCurrentProgram (0);
+    for (auto* p : processor.getParameters())
+        EXPECT_EQ (p->getValue(), p->getDefaultValue()) << p->getName (20);
+}
+
+TEST_F (Programs, switchingIsOneUndoableStep)
+{
+    processor.setCurrentProgram (4);
+    EXPECT_EQ (processor.getHistorySize(), 2);
+    processor.setCurrentProgram (4); // nothing changed since the last snapshot
+    EXPECT_EQ (processor.getHistorySize(), 2);
+
+    set ("size", 10.0f);
+    processor.setCurrentProgram (4); // the drag, then the program again
+    EXPECT_EQ (processor.getHistorySize(), 4);
+
+    processor.undo();
+    EXPECT_FLOAT_EQ (value ("size"), 10.0f);
+    processor.undo();
+    EXPECT_FLOAT_EQ (value ("size"), 62.0f);
+    processor.undo();
+    EXPECT_FLOAT_EQ (value ("size"), 40.0f);
+}
+
+TEST_F (Programs, aSwitchFromAnotherThreadHappensWithoutAHistoryEntry)
+{
+    std::thread hostThread ([this] { processor.setCurrentProgram (2); });
+    hostThread.join();
+
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
+    EXPECT_FLOAT_EQ (value ("size"), 22.0f);
+    EXPECT_EQ (processor.getHistorySize(), 1);
+}
