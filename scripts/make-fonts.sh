@@ -76,6 +76,8 @@ font["head"].macStyle = 0
 for table in ("STAT",):
     if table in font:
         del font[table]
+# Keep the source's timestamp, so a rerun reproduces the file byte for byte.
+font.recalcTimestamp = False
 font.save(target)
 PY
 

@@ -13,22 +13,25 @@ struct FaceCase
     std::function<juce::Font()> font;
     const char* family;
     const char* style;
+    const char* fullName;
 };
 
-// The family and style each embedded file declares in its name table.
+// The family, style and full name each embedded file declares in its name table. FreeType
+// reports the typographic family and style; JUCE 7.0.5 on Windows names a typeface made from
+// memory by its full name and leaves its style empty.
 const std::vector<FaceCase>& faceCases()
 {
     static const std::vector<FaceCase> cases {
-        { "brand light", [] { return vt::getBrandFont (12.0f, 0); }, "Sora", "Light" },
-        { "brand regular", [] { return vt::getBrandFont (12.0f, 1); }, "Sora", "Regular" },
-        { "brand medium", [] { return vt::getBrandFont (12.0f, 2); }, "Sora", "Medium" },
-        { "brand semibold", [] { return vt::getBrandFont (12.0f, 3); }, "Sora", "SemiBold" },
-        { "ui regular", [] { return vt::makeFont (vt::getUiTypeface(), 12.0f, 0); }, "Archivo", "Regular" },
-        { "ui medium", [] { return vt::makeFont (vt::getUiMediumTypeface(), 12.0f, 0); }, "Archivo", "Medium" },
-        { "ui italic", [] { return vt::makeFont (vt::getUiItalicTypeface(), 12.0f, 0); }, "Archivo", "Italic" },
-        { "display", [] { return vt::getDisplayFont (12.0f); }, "Archivo Expanded", "SemiBold" },
-        { "mono regular", [] { return vt::getMonoFont (12.0f, false); }, "JetBrains Mono", "Regular" },
-        { "mono medium", [] { return vt::getMonoFont (12.0f, true); }, "JetBrains Mono", "Medium" },
+        { "brand light", [] { return vt::getBrandFont (12.0f, 0); }, "Sora", "Light", "Sora Light" },
+        { "brand regular", [] { return vt::getBrandFont (12.0f, 1); }, "Sora", "Regular", "Sora Regular" },
+        { "brand medium", [] { return vt::getBrandFont (12.0f, 2); }, "Sora", "Medium", "Sora Medium" },
+        { "brand semibold", [] { return vt::getBrandFont (12.0f, 3); }, "Sora", "SemiBold", "Sora SemiBold" },
+        { "ui regular", [] { return vt::makeFont (vt::getUiTypeface(), 12.0f, 0); }, "Archivo", "Regular", "Archivo Regular" },
+        { "ui medium", [] { return vt::makeFont (vt::getUiMediumTypeface(), 12.0f, 0); }, "Archivo", "Medium", "Archivo Medium" },
+        { "ui italic", [] { return vt::makeFont (vt::getUiItalicTypeface(), 12.0f, 0); }, "Archivo", "Italic", "Archivo Italic" },
+        { "display", [] { return vt::getDisplayFont (12.0f); }, "Archivo Expanded", "SemiBold", "Archivo Expanded SemiBold" },
+        { "mono regular", [] { return vt::getMonoFont (12.0f, false); }, "JetBrains Mono", "Regular", "JetBrains Mono Regular" },
+        { "mono medium", [] { return vt::getMonoFont (12.0f, true); }, "JetBrains Mono", "Medium", "JetBrains Mono Medium" },
     };
     return cases;
 }
@@ -40,9 +43,13 @@ TEST (EmbeddedFaces, EveryFaceLoadsWithItsFamilyAndStyle)
         const auto font = c.font();
         const auto typeface = font.getTypefacePtr();
         ASSERT_NE (typeface, nullptr) << c.what;
+       #if JUCE_WINDOWS
+        EXPECT_EQ (typeface->getName(), juce::String (c.fullName)) << c.what;
+       #else
         EXPECT_EQ (typeface->getName(), juce::String (c.family)) << c.what;
         EXPECT_EQ (typeface->getStyle(), juce::String (c.style)) << c.what;
-        EXPECT_EQ (font.getTypefaceName(), juce::String (c.family)) << c.what;
+       #endif
+        EXPECT_EQ (font.getTypefaceName(), typeface->getName()) << c.what;
     }
 }
 
