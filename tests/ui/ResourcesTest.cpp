@@ -32,7 +32,9 @@ TEST (NamedResource, OnlyTheBackdropIsFoundByName)
         EXPECT_EQ (size > 0, c.found) << (c.name != nullptr ? c.name : "(null)");
 
         if (! c.found)
+        {
             EXPECT_EQ (size, 0);
+        }
     }
 }
 
