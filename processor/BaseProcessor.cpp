@@ -191,9 +191,9 @@ namespace ambient
         bool playing = false;
         double ppq = 0.0;
 
-        if (auto* playHead = getPlayHead())
+        if (auto* host = getPlayHead())
         {
-            if (const auto position = playHead->getPosition())
+            if (const auto position = host->getPosition())
             {
                 if (const auto tempo = position->getBpm())
                     bpm = juce::jlimit (20.0, 999.0, *tempo);

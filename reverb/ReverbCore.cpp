@@ -47,12 +47,8 @@ void ReverbCore::prepare(double newSampleRate)
 
     const int lineSize = smallestPowerOfTwoNotBelow(static_cast<int>(sr * 0.012f)
                                                     + static_cast<int>(sr * longestLineSeconds) + 68);
-    for (auto& line : lines)
-        line.allocate(lineSize);
-
-    const int inputLength = 64 + static_cast<int>(sr * longestInputSeconds);
-    inputLeft.prepare(inputLength);
-    inputRight.prepare(inputLength);
+    lines.prepare(lineSize);
+    input.prepare(64 + static_cast<int>(sr * longestInputSeconds));
 
     for (size_t i = 0; i < allpassBaseMs.size(); ++i)
     {
@@ -77,7 +73,7 @@ void ReverbCore::setSettings(const ReverbSettings& s) noexcept
     freeze = s.freeze;
 
     const float dampingHz = limit(s.dampingHz, 1.0f, 0.49f * sampleRate);
-    const float dampingCoefficient = 1.0f - std::exp(-twoPi * dampingHz / sampleRate);
+    const float damping = 1.0f - std::exp(-twoPi * dampingHz / sampleRate);
     for (size_t j = 0; j < numLines; ++j)
     {
         float length = sizeFactor * lineBaseMs[j] * sampleRate / 1000.0f;
@@ -85,7 +81,7 @@ void ReverbCore::setSettings(const ReverbSettings& s) noexcept
             length = std::round(length); // whole samples: a frozen loop must not interpolate
         targetLength[j] = length;
         lineGain[j] = std::pow(10.0f, -3.0f * length / (r * sampleRate));
-        lineDamping.coefficient[j] = dampingCoefficient;
+        dampingCoefficient[j] = damping;
     }
 
     const float m = limit(s.modulation, 0.0f, 1.0f);
@@ -99,12 +95,10 @@ void ReverbCore::setSettings(const ReverbSettings& s) noexcept
         stage.setCoefficient(allpassCoefficient);
 
     const float lowCutHz = limit(s.lowCutHz, 10.0f, 0.48f * sampleRate);
-    lowCutLeft.setCutoff(lowCutHz, sampleRate);
-    lowCutRight.setCutoff(lowCutHz, sampleRate);
+    lowCut.setCutoff(lowCutHz, sampleRate);
 
     const float highCutHz = limit(s.highCutHz, 10.0f, 0.48f * sampleRate);
-    highCutLeft.setCutoff(highCutHz, sampleRate);
-    highCutRight.setCutoff(highCutHz, sampleRate);
+    highCut.setCutoff(highCutHz, sampleRate);
     // Near the top of the band the filter does nothing audible, so it is skipped. A NaN counts as
     // the lowest corner, like every other setting that is not a number, so it keeps the filter on.
     highCutActive = ! (s.highCutHz >= 19900.0f);
@@ -123,7 +117,10 @@ void ReverbCore::setSettings(const ReverbSettings& s) noexcept
 void ReverbCore::snapToTargets() noexcept
 {
     for (size_t j = 0; j < numLines; ++j)
+    {
         currentLength[j] = targetLength[j];
+        readDelay[j] = static_cast<float>(currentLength[j] - 1.0);
+    }
     lengthsSettled = true;
 
     modulationDepth = modulationDepthTarget;
@@ -134,18 +131,14 @@ void ReverbCore::snapToTargets() noexcept
 
 void ReverbCore::clear() noexcept
 {
-    for (auto& line : lines)
-        line.clear();
-    inputLeft.clear();
-    inputRight.clear();
+    lines.clear();
+    input.clear();
     for (auto& stage : diffusers)
         stage.clear();
 
-    lineDamping.state.fill(0.0f);
-    lowCutLeft.reset();
-    lowCutRight.reset();
-    highCutLeft.reset();
-    highCutRight.reset();
+    dampingState.fill(0.0f);
+    lowCut.reset();
+    highCut.reset();
 
     freezeAmount = freeze ? 1.0f : 0.0f;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "reverb/Allpass.h"
-#include "reverb/DelayBuffer.h"
 #include "reverb/FastSine.h"
+#include "reverb/LineBank.h"
 #include "reverb/ReverbSettings.h"
+#include "reverb/Simd.h"
 #include "reverb/StateVariableFilter.h"
+#include "reverb/StereoHistory.h"
 
 #include <algorithm>
 #include <array>
@@ -19,11 +21,12 @@ namespace canyon_bloom
     on the wet output.
 
     prepare() allocates; setSettings() does all the per-block maths; processSample() only adds,
-    multiplies and reads buffers, and is defined here so the product's sample loop can inline it. */
+    multiplies and reads buffers, and is defined here so the product's sample loop can inline it.
+    The eight lines run as two four-lane vectors. */
 class ReverbCore
 {
 public:
-    static constexpr int numLines = 8;
+    static constexpr int numLines = LineBank::numLines;
     static constexpr int numDiffusers = 8;
     static constexpr int numEarlyTaps = 8;
 
@@ -41,7 +44,7 @@ public:
     float getTargetLength(int line) const noexcept { return targetLength[static_cast<size_t>(line)]; }
     double getCurrentLength(int line) const noexcept { return currentLength[static_cast<size_t>(line)]; }
     float getLineGain(int line) const noexcept { return lineGain[static_cast<size_t>(line)]; }
-    float getDampingCoefficient(int line) const noexcept { return lineDamping.coefficient[static_cast<size_t>(line)]; }
+    float getDampingCoefficient(int line) const noexcept { return dampingCoefficient[static_cast<size_t>(line)]; }
     float getLfoPhase(int line) const noexcept { return lfoPhase[static_cast<size_t>(line)]; }
     float getModulationDepth() const noexcept { return modulationDepth; }
     float getModulationDepthTarget() const noexcept { return modulationDepthTarget; }
@@ -50,34 +53,27 @@ public:
     float getEarlyLevelTarget() const noexcept { return earlyLevelTarget; }
     float getFreezeAmount() const noexcept { return freezeAmount; }
     bool isHighCutActive() const noexcept { return highCutActive; }
-    const DelayBuffer& getLine(int line) const noexcept { return lines[static_cast<size_t>(line)]; }
-    const DelayBuffer& getInputLeft() const noexcept { return inputLeft; }
-    const DelayBuffer& getInputRight() const noexcept { return inputRight; }
+    const LineBank& getLines() const noexcept { return lines; }
+    const StereoHistory& getInput() const noexcept { return input; }
     const Allpass& getDiffuser(int stage) const noexcept { return diffusers[static_cast<size_t>(stage)]; }
-    const StateVariableFilter& getLowCut(int channel) const noexcept { return channel == 0 ? lowCutLeft : lowCutRight; }
-    const StateVariableFilter& getHighCut(int channel) const noexcept { return channel == 0 ? highCutLeft : highCutRight; }
+    const StateVariableFilter& getLowCut() const noexcept { return lowCut; }
+    const StateVariableFilter& getHighCut() const noexcept { return highCut; }
 
 private:
-    using LineArray = std::array<float, numLines>;
-
-    /** The one-pole low-pass in each line, laid out by field so the line loop vectorises. */
-    struct LineDamping
-    {
-        LineArray state {};
-        LineArray coefficient { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
-    };
+    using LineArray = LineBank::Frame;
 
     void glideLengths() noexcept;
-    void modulationOffsets(LineArray& offsets) noexcept;
-    void earlyReflections(float gain, float& left, float& right) const noexcept;
+    void addModulation(LineArray& delays) noexcept;
+    __m128 earlyReflections(float gain) const noexcept;
 
     float sampleRate = 44100.0f;
-    std::array<DelayBuffer, numLines> lines;
-    LineDamping lineDamping;
+    LineBank lines;
+    alignas(16) LineArray dampingState {};
+    alignas(16) LineArray dampingCoefficient { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
     std::array<double, numLines> currentLength {};
-    LineArray targetLength {};
-    LineArray lineGain {};
-    LineArray lfoPhase {};
+    alignas(16) LineArray targetLength {};
+    alignas(16) LineArray lineGain {};
+    alignas(16) LineArray lfoPhase {};
     float modulationDepth = 0.0f, modulationDepthTarget = 0.0f;
     float lfoIncrement = 0.0f;
     float predelay = 0.0f, predelayTarget = 0.0f;
@@ -89,14 +85,15 @@ private:
     float smoothing = 0.001f;
     bool freeze = false;
     bool highCutActive = true;
-    DelayBuffer inputLeft, inputRight;
+    StereoHistory input;
     std::array<Allpass, numDiffusers> diffusers;
-    StateVariableFilter lowCutLeft, lowCutRight, highCutLeft, highCutRight;
+    StateVariableFilter lowCut, highCut; // both channels in one
 
     // Per-block products of the settings that the sample step would otherwise recompute.
-    LineArray lfoStep {};                    // phase increment of each line
-    std::array<float, numEarlyTaps> tapOffset {}; // tap delay before the predelay is added
-    bool lengthsSettled = false;             // every line already sits on its target
+    alignas(16) LineArray lfoStep {};               // phase increment of each line
+    alignas(16) LineArray readDelay {};             // float(currentLength - 1), the unmodulated read delay
+    alignas(16) std::array<float, numEarlyTaps> tapOffset {}; // tap delay before the predelay is added
+    bool lengthsSettled = false;                    // every line already sits on its target
 };
 
 //==============================================================================
@@ -108,67 +105,80 @@ inline void ReverbCore::glideLengths() noexcept
         const double target = targetLength[j];
         const double difference = target - currentLength[j];
         currentLength[j] = std::abs(difference) < 0.0001 ? target : currentLength[j] + glide * difference;
+        readDelay[j] = static_cast<float>(currentLength[j] - 1.0);
     }
 }
 
-inline void ReverbCore::modulationOffsets(LineArray& offsets) noexcept
+CANYON_BLOOM_ALWAYS_INLINE void ReverbCore::addModulation(LineArray& delays) noexcept
 {
     constexpr float twoPi = 6.2831855f;
-    const float depth = modulationDepth;
-#if CANYON_BLOOM_HAS_SSE2
     const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 depths = _mm_set1_ps(depth);
+    const __m128 depth = _mm_set1_ps(modulationDepth);
     const __m128 turn = _mm_set1_ps(twoPi);
     for (size_t j = 0; j < numLines; j += 4)
     {
-        const __m128 phase = _mm_loadu_ps(&lfoPhase[j]);
-        _mm_storeu_ps(&offsets[j], _mm_mul_ps(_mm_add_ps(fastSin(phase), one), depths));
-        const __m128 advanced = _mm_add_ps(phase, _mm_loadu_ps(&lfoStep[j]));
+        const __m128 phase = _mm_load_ps(&lfoPhase[j]);
+        const __m128 offset = _mm_mul_ps(_mm_add_ps(fastSin(phase), one), depth);
+        _mm_storeu_ps(&delays[j], _mm_add_ps(_mm_loadu_ps(&delays[j]), offset));
+        const __m128 advanced = _mm_add_ps(phase, _mm_load_ps(&lfoStep[j]));
         // Subtract 2π where the phase passed it, 0 elsewhere.
         const __m128 wrap = _mm_and_ps(_mm_cmpgt_ps(advanced, turn), turn);
-        _mm_storeu_ps(&lfoPhase[j], _mm_sub_ps(advanced, wrap));
+        _mm_store_ps(&lfoPhase[j], _mm_sub_ps(advanced, wrap));
     }
-#else
-    for (size_t j = 0; j < numLines; ++j)
-    {
-        offsets[j] = (fastSin(lfoPhase[j]) + 1.0f) * depth;
-        const float advanced = lfoPhase[j] + lfoStep[j];
-        lfoPhase[j] = advanced > twoPi ? advanced - twoPi : advanced;
-    }
-#endif
 }
 
-inline void ReverbCore::earlyReflections(float gain, float& left, float& right) const noexcept
+CANYON_BLOOM_ALWAYS_INLINE __m128 ReverbCore::earlyReflections(float gain) const noexcept
 {
-    // g starts at 0.9 and loses a factor 0.78 per tap.
-    constexpr std::array<float, numEarlyTaps> tapGain {
-        0.9f,
-        0.9f * 0.78f,
-        0.9f * 0.78f * 0.78f,
-        0.9f * 0.78f * 0.78f * 0.78f,
-        0.9f * 0.78f * 0.78f * 0.78f * 0.78f,
-        0.9f * 0.78f * 0.78f * 0.78f * 0.78f * 0.78f,
-        0.9f * 0.78f * 0.78f * 0.78f * 0.78f * 0.78f * 0.78f,
-        0.9f * 0.78f * 0.78f * 0.78f * 0.78f * 0.78f * 0.78f * 0.78f,
+    // g starts at 0.9 and loses a factor 0.78 per tap. An even tap feeds the left output with its
+    // left sample plus 0.6 of its right one, an odd tap the right output the other way round.
+    // Interpolation is linear, so a tap's two frames can be weighted (1 − f) and f and summed:
+    // one four-float load of (left, right, next left, next right) per tap.
+    constexpr float g0 = 0.9f, g1 = g0 * 0.78f, g2 = g1 * 0.78f, g3 = g2 * 0.78f,
+                    g4 = g3 * 0.78f, g5 = g4 * 0.78f, g6 = g5 * 0.78f, g7 = g6 * 0.78f;
+    alignas(16) static constexpr float tapWeights[numEarlyTaps][4] = {
+        { g0, 0.6f * g0, g0, 0.6f * g0 }, { 0.6f * g1, g1, 0.6f * g1, g1 },
+        { g2, 0.6f * g2, g2, 0.6f * g2 }, { 0.6f * g3, g3, 0.6f * g3, g3 },
+        { g4, 0.6f * g4, g4, 0.6f * g4 }, { 0.6f * g5, g5, 0.6f * g5, g5 },
+        { g6, 0.6f * g6, g6, 0.6f * g6 }, { 0.6f * g7, g7, 0.6f * g7, g7 },
     };
 
-    float eL = 0.0f, eR = 0.0f;
-    for (size_t j = 0; j < numEarlyTaps; j += 2)
-    {
-        // Both input buffers have one size and are written together, so they share positions.
-        const auto even = inputLeft.positionFor(tapOffset[j] + predelay);
-        eL += (inputLeft.readAt(even) + 0.6f * inputRight.readAt(even)) * tapGain[j];
+    const __m128 newest = _mm_set1_ps(input.newestPosition());
+    const __m128 delayAdd = _mm_set1_ps(predelay);
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 toLeft = _mm_setzero_ps();
+    __m128 toRight = _mm_setzero_ps();
 
-        const auto odd = inputLeft.positionFor(tapOffset[j + 1] + predelay);
-        eR += (inputRight.readAt(odd) + 0.6f * inputLeft.readAt(odd)) * tapGain[j + 1];
+    for (size_t half = 0; half < numEarlyTaps; half += 4)
+    {
+        const __m128 p = _mm_sub_ps(newest, _mm_add_ps(_mm_load_ps(&tapOffset[half]), delayAdd));
+        const __m128i index = simd::floorToInt(p);
+        const __m128 later = _mm_sub_ps(p, _mm_cvtepi32_ps(index)); // weight of the later frame
+        const __m128 earlier = _mm_sub_ps(one, later);
+        // (e0, e0, l0, l0) and so on: the weights of one tap's four floats
+        const __m128 weights01 = _mm_unpacklo_ps(earlier, later); // e0 l0 e1 l1
+        const __m128 weights23 = _mm_unpackhi_ps(earlier, later); // e2 l2 e3 l3
+
+        alignas(16) int slots[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(slots), index);
+
+        const auto tap = [&](size_t k, __m128 frameWeights)
+        {
+            return _mm_mul_ps(input.readFrames(slots[k]), _mm_mul_ps(frameWeights, _mm_load_ps(tapWeights[half + k])));
+        };
+        toLeft = _mm_add_ps(toLeft, tap(0, _mm_shuffle_ps(weights01, weights01, _MM_SHUFFLE(1, 1, 0, 0))));
+        toRight = _mm_add_ps(toRight, tap(1, _mm_shuffle_ps(weights01, weights01, _MM_SHUFFLE(3, 3, 2, 2))));
+        toLeft = _mm_add_ps(toLeft, tap(2, _mm_shuffle_ps(weights23, weights23, _MM_SHUFFLE(1, 1, 0, 0))));
+        toRight = _mm_add_ps(toRight, tap(3, _mm_shuffle_ps(weights23, weights23, _MM_SHUFFLE(3, 3, 2, 2))));
     }
 
-    const float scale = gain * 0.35f;
-    left = eL * scale;
-    right = eR * scale;
+    // (left, right) of both accumulators into lanes 0 and 1.
+    const __m128 sums = _mm_add_ps(_mm_unpacklo_ps(toLeft, toRight), _mm_unpackhi_ps(toLeft, toRight)); // L0+L2 R0+R2 L1+L3 R1+R3
+    const __m128 pair = _mm_add_ps(sums, _mm_movehl_ps(sums, sums));
+    // lanes: (sum of toLeft, sum of toRight); the early output is left in lane 0, right in lane 1
+    return _mm_mul_ps(pair, _mm_set1_ps(gain * 0.35f));
 }
 
-inline std::pair<float, float> ReverbCore::processSample(float left, float right) noexcept
+CANYON_BLOOM_ALWAYS_INLINE std::pair<float, float> ReverbCore::processSample(float left, float right) noexcept
 {
     freezeAmount = freeze ? std::min(freezeAmount + freezeStep, 1.0f)
                           : std::max(freezeAmount - freezeStep, 0.0f);
@@ -181,17 +191,17 @@ inline std::pair<float, float> ReverbCore::processSample(float left, float right
     else
         modulationDepth += (modulationDepthTarget - modulationDepth) * smoothing;
 
-    inputLeft.write(left * 0.5f);
-    inputRight.write(right * 0.5f);
+    input.write(left * 0.5f, right * 0.5f);
 
-    const auto predelayed = inputLeft.positionFor(predelay);
-    float diffusedLeft = inputLeft.readAt(predelayed);
-    float diffusedRight = inputRight.readAt(predelayed);
+    // Predelay: both channels at one position.
+    const float predelayPosition = input.newestPosition() - predelay;
+    const int predelayIndex = simd::floorToInt(predelayPosition);
+    const __m128 predelayed = input.readPair(predelayIndex, _mm_set1_ps(predelayPosition - static_cast<float>(predelayIndex)));
+    float diffusedLeft = _mm_cvtss_f32(predelayed);
+    float diffusedRight = _mm_cvtss_f32(_mm_shuffle_ps(predelayed, predelayed, 1));
 
-    float earlyLeft = 0.0f, earlyRight = 0.0f;
     const float earlyGain = dryAmount * earlyLevel;
-    if (earlyGain > 0.0001f)
-        earlyReflections(earlyGain, earlyLeft, earlyRight);
+    const __m128 early = earlyGain > 0.0001f ? earlyReflections(earlyGain) : _mm_setzero_ps();
 
     for (size_t stage = 0; stage < 4; ++stage)
     {
@@ -202,59 +212,62 @@ inline std::pair<float, float> ReverbCore::processSample(float left, float right
     if (! lengthsSettled)
         glideLengths();
 
-    LineArray offsets {};
+    alignas(16) LineArray delays = readDelay;
     if (modulationDepth > 0.0f)
-        modulationOffsets(offsets);
+        addModulation(delays);
 
-    LineArray delayed;
-    for (size_t j = 0; j < numLines; ++j)
-        delayed[j] = lines[j].readInterpolated(static_cast<float>(currentLength[j] - 1.0) + offsets[j]);
+    alignas(16) LineArray delayed;
+    lines.read(delays, delayed);
 
-    LineArray out;
+    const __m128 x0 = _mm_load_ps(&delayed[0]);
+    const __m128 x1 = _mm_load_ps(&delayed[4]);
+    __m128 out0, out1;
     if (freezeAmount >= 1.0f)
     {
         // Fully frozen: no damping, no decay; the orthogonal matrix keeps the energy.
-        lineDamping.state = delayed;
-        out = delayed;
+        _mm_store_ps(&dampingState[0], x0);
+        _mm_store_ps(&dampingState[4], x1);
+        out0 = x0;
+        out1 = x1;
     }
     else
     {
-        const float frozen = freezeAmount;
-        for (size_t j = 0; j < numLines; ++j)
+        const __m128 frozen = _mm_set1_ps(freezeAmount);
+        const auto damp = [&](const __m128 x, size_t first)
         {
-            lineDamping.state[j] += (delayed[j] - lineDamping.state[j]) * lineDamping.coefficient[j];
-            const float decayed = lineDamping.state[j] * lineGain[j];
-            out[j] = decayed + (delayed[j] - decayed) * frozen;
-        }
+            __m128 state = _mm_load_ps(&dampingState[first]);
+            state = _mm_add_ps(state, _mm_mul_ps(_mm_sub_ps(x, state), _mm_load_ps(&dampingCoefficient[first])));
+            _mm_store_ps(&dampingState[first], state);
+            const __m128 decayed = _mm_mul_ps(state, _mm_load_ps(&lineGain[first]));
+            return _mm_add_ps(decayed, _mm_mul_ps(_mm_sub_ps(x, decayed), frozen));
+        };
+        out0 = damp(x0, 0);
+        out1 = damp(x1, 4);
     }
 
-    float sum = 0.0f;
-    for (size_t j = 0; j < numLines; ++j)
-        sum += out[j];
-
-    // Householder feedback: I - (2/8) * ones, so every line gets its own output less a quarter of the sum.
-    const float householder = sum * 0.25f;
+    // Householder feedback: I - (2/8) * ones, so every line gets its own output less a quarter of
+    // the sum, plus the diffused input: left into the even lines, right into the odd ones.
+    const __m128 householder = _mm_set1_ps(simd::sum(_mm_add_ps(out0, out1)) * 0.25f);
     const float injectLeft = diffusedLeft * dryAmount * 0.4f;
     const float injectRight = diffusedRight * dryAmount * 0.4f;
-    for (size_t j = 0; j < numLines; j += 2)
-    {
-        lines[j].write(out[j] - householder + injectLeft);
-        lines[j + 1].write(out[j + 1] - householder + injectRight);
-    }
+    const __m128 inject = _mm_setr_ps(injectLeft, injectRight, injectLeft, injectRight);
+    lines.write(_mm_add_ps(_mm_sub_ps(out0, householder), inject),
+                _mm_add_ps(_mm_sub_ps(out1, householder), inject));
 
-    float wetLeft = (out[0] + out[2] - out[4] + out[6]) * 0.6f + earlyLeft;
-    float wetRight = (out[1] - out[3] + out[5] + out[7]) * 0.6f + earlyRight;
+    // Wet sum: left = 0 + 2 - 4 + 6, right = 1 - 3 + 5 + 7, then the early reflections.
+    const __m128 signedLow = _mm_mul_ps(out0, _mm_setr_ps(1.0f, 1.0f, 1.0f, -1.0f));
+    const __m128 signedHigh = _mm_mul_ps(out1, _mm_setr_ps(-1.0f, 1.0f, 1.0f, 1.0f));
+    const __m128 byLane = _mm_add_ps(signedLow, signedHigh);                    // (0-4, 1+5, 2+6, -3+7)
+    const __m128 byChannel = _mm_add_ps(byLane, _mm_movehl_ps(byLane, byLane)); // (left, right, ., .)
+    // Only lanes 0 and 1 carry a channel; the others are cleared so the filters' spare lanes stay quiet.
+    const __m128 channels = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
+    __m128 wet = _mm_and_ps(_mm_add_ps(_mm_mul_ps(byChannel, _mm_set1_ps(0.6f)), early), channels);
 
-    wetLeft = lowCutLeft.processHighPass(wetLeft);
-    wetRight = lowCutRight.processHighPass(wetRight);
-
+    wet = lowCut.processHighPass(wet);
     if (highCutActive)
-    {
-        wetLeft = highCutLeft.processLowPass(wetLeft);
-        wetRight = highCutRight.processLowPass(wetRight);
-    }
+        wet = highCut.processLowPass(wet);
 
-    return { wetLeft, wetRight };
+    return { _mm_cvtss_f32(wet), _mm_cvtss_f32(_mm_shuffle_ps(wet, wet, 1)) };
 }
 
 } // namespace canyon_bloom

@@ -20,8 +20,8 @@ void StateVariableFilter::setCutoff(float cutoffHz, float sampleRate) noexcept
 
 void StateVariableFilter::reset() noexcept
 {
-    s1 = 0.0f;
-    s2 = 0.0f;
+    s1 = _mm_setzero_ps();
+    s2 = _mm_setzero_ps();
 }
 
 } // namespace canyon_bloom

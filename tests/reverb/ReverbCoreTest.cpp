@@ -72,7 +72,7 @@ namespace
             const int length = static_cast<int> (core.getCurrentLength (j));
             for (int k = 1; k <= length; ++k)
             {
-                const double s = core.getLine (j).readDelayed (k);
+                const double s = core.getLines().readDelayed (j, k);
                 energy += s * s;
             }
         }
@@ -359,10 +359,8 @@ TEST_P (ReverbCoreBufferSizes, holdTheLongestSettingsAsPowersOfTwo)
 
     EXPECT_EQ (lineRule, c.lineSize);
     EXPECT_EQ (inputRule, c.inputSize);
-    for (int j = 0; j < 8; ++j)
-        EXPECT_EQ (core.getLine (j).getSize(), lineRule) << "line " << j;
-    EXPECT_EQ (core.getInputLeft().getSize(), inputRule);
-    EXPECT_EQ (core.getInputRight().getSize(), inputRule);
+    EXPECT_EQ (core.getLines().getSize(), lineRule);
+    EXPECT_EQ (core.getInput().getSize(), inputRule);
 }
 
 INSTANTIATE_TEST_SUITE_P (CommonRates, ReverbCoreBufferSizes,
@@ -374,8 +372,8 @@ TEST (ReverbCoreBuffers, followANewSampleRateWhenPreparedAgain)
 {
     auto core = makeCore (48000.0);
     core.prepare (96000.0);
-    EXPECT_EQ (core.getLine (0).getSize(), 32768);
-    EXPECT_EQ (core.getInputLeft().getSize(), 65536);
+    EXPECT_EQ (core.getLines().getSize(), 32768);
+    EXPECT_EQ (core.getInput().getSize(), 65536);
     EXPECT_EQ (core.getSampleRate(), 96000.0f);
 }
 
@@ -454,12 +452,12 @@ TEST_P (ReverbCoreHighCut, runsOnlyBelowNineteenNineHundredHertz)
 
     for (int channel = 0; channel < 2; ++channel)
     {
-        const auto& high = core.getHighCut (channel);
-        const bool touched = high.getState1() != 0.0f || high.getState2() != 0.0f;
+        const auto& high = core.getHighCut();
+        const bool touched = high.getState1 (channel) != 0.0f || high.getState2 (channel) != 0.0f;
         EXPECT_EQ (touched, GetParam().active) << "channel " << channel;
 
-        const auto& low = core.getLowCut (channel);
-        EXPECT_TRUE (low.getState1() != 0.0f || low.getState2() != 0.0f) << "the low cut always runs, channel " << channel;
+        const auto& low = core.getLowCut();
+        EXPECT_TRUE (low.getState1 (channel) != 0.0f || low.getState2 (channel) != 0.0f) << "the low cut always runs, channel " << channel;
     }
 }
 
@@ -650,8 +648,8 @@ float dampingZero (const ReverbCore& core) { return core.getDampingCoefficient (
 float lineGainZero (const ReverbCore& core) { return core.getLineGain (0); }
 float depthTarget (const ReverbCore& core) { return core.getModulationDepthTarget(); }
 float allpassZero (const ReverbCore& core) { return core.getDiffuser (0).getCoefficient(); }
-float lowCutG (const ReverbCore& core) { return core.getLowCut (0).getG(); }
-float highCutG (const ReverbCore& core) { return core.getHighCut (1).getG(); }
+float lowCutG (const ReverbCore& core) { return core.getLowCut().getG(); }
+float highCutG (const ReverbCore& core) { return core.getHighCut().getG(); }
 float predelayTarget (const ReverbCore& core) { return core.getPredelayTarget(); }
 float earlyTarget (const ReverbCore& core) { return core.getEarlyLevelTarget(); }
 
