@@ -26,7 +26,17 @@ int roundHalfToEven (double value) noexcept;
 bool isUsableTypeface (const juce::Typeface::Ptr& typeface) noexcept;
 
 // A typeface made from font-file bytes in memory, or null when the platform cannot use them.
+// On Windows the face is made from a copy with typographic Windows line metrics (below), so
+// a font of height h shows glyphs of the same size as FreeType does on Linux.
 juce::Typeface::Ptr createTypefaceFromData (const void* data, size_t numBytes);
+
+// A copy of a TrueType/OpenType file whose OS/2 usWinAscent and usWinDescent equal the hhea
+// ascender and descender, with the table and file checksums brought up to date. JUCE 7.0.5's
+// Windows typeface scales GDI glyphs so that winAscent + winDescent fills the font's height,
+// where FreeType (and newer JUCE everywhere) uses the hhea line; fonts whose Windows metrics
+// are taller (Archivo's by 39 %) would otherwise come out smaller on Windows. Bytes that
+// lack those tables come back unchanged.
+juce::MemoryBlock withTypographicWindowsMetrics (const void* data, size_t numBytes);
 
 // Text with characters outside ASCII (±, −, –) must be built from UTF-8 explicitly: a plain
 // const char* is read as 8-bit text by juce::String.
