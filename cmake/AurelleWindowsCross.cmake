@@ -8,6 +8,10 @@ endif()
 
 include(AurelleWindowsImageLibraries)
 
+# JUCE 7.0.5 has no DirectWrite path for MinGW (it switches it off with a warning): text is
+# drawn and measured through GDI. Saying so here keeps the build quiet about it.
+add_compile_definitions(JUCE_USE_DIRECTWRITE=0)
+
 if(AURELLE_BUILD_BENCH)
     message(STATUS "Windows cross build: benchmarks are not built")
     set(AURELLE_BUILD_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)

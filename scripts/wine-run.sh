@@ -18,6 +18,8 @@ export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko install prompts: the tests need neither .NET nor a browser engine.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# Tells the tests that may use the Windows user's Documents folder that it is this scratch one.
+export AURELLE_WINE_SANDBOX=1
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DOCUMENTS_DIR
 
 wine_bin="$(command -v wine || command -v wine64 || true)"

@@ -71,21 +71,32 @@ namespace aurelle_test
             if (const char* home = std::getenv ("HOME"))
                 previous = home;
             folder.createDirectory();
-            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+            setHome (folder.getFullPathName().toRawUTF8());
         }
 
         ~ScopedTemporaryHome()
         {
-            if (previous)
-                ::setenv ("HOME", previous->c_str(), 1);
-            else
-                ::unsetenv ("HOME");
+            setHome (previous ? previous->c_str() : nullptr);
             folder.deleteRecursively();
         }
 
         const juce::File& getFolder() const noexcept { return folder; }
 
     private:
+        // HOME steers the Documents folder on Linux only; a Windows build (which gets Documents
+        // from the shell) keeps the variable in step all the same.
+        static void setHome (const char* value)
+        {
+           #if JUCE_WINDOWS
+            _putenv_s ("HOME", value != nullptr ? value : "");
+           #else
+            if (value != nullptr)
+                ::setenv ("HOME", value, 1);
+            else
+                ::unsetenv ("HOME");
+           #endif
+        }
+
         juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                 .getNonexistentChildFile ("aurelle-home-", "", false);
         std::optional<std::string> previous;

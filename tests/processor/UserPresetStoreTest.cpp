@@ -1,7 +1,9 @@
 #include "processor/StateTestSupport.h"
 
-#include <sys/resource.h>
 #include <csignal>
+#if ! JUCE_WINDOWS
+ #include <sys/resource.h>
+#endif
 
 using namespace aurelle_test;
 using ambient::UserPresetStore;
@@ -40,6 +42,9 @@ protected:
     UserPresetStore store { folder };
 };
 
+// HOME and the desktop's user-dirs file steer the Documents folder on Linux only; the Windows
+// build asks the shell, which tests/platform checks inside the test Wine prefix.
+#if ! JUCE_WINDOWS
 TEST_F (UserPresets, theFolderLiesUnderTheDocumentsFolderTheDesktopReports)
 {
     EXPECT_EQ (ambient::BaseProcessor::getUserPresetFolder(), folder);
@@ -53,6 +58,7 @@ TEST_F (UserPresets, theFolderLiesUnderTheDocumentsFolderTheDesktopReports)
                moved.getChildFile ("Velbrook Tones").getChildFile ("Presets").getChildFile ("Canyon Bloom"));
     EXPECT_FALSE (folder.exists()); // asking never creates it
 }
+#endif
 
 TEST_F (UserPresets, listByCategoryThenNaturallyByName)
 {
@@ -120,7 +126,7 @@ TEST_F (UserPresets, savedFilesAlwaysLandInsideTheFolder)
     for (const auto& c : cases)
     {
         const auto target = store.getTargetFile (c.name, c.category);
-        EXPECT_EQ (relativePath (target, folder), c.expected) << "name \"" << c.name << "\", category \"" << c.category << "\"";
+        EXPECT_EQ (relativePath (target, folder).replaceCharacter (juce::File::getSeparatorChar(), '/'), c.expected) << "name \"" << c.name << "\", category \"" << c.category << "\"";
         if (target != juce::File())
             EXPECT_TRUE (target.isAChildOf (folder));
     }
@@ -160,6 +166,7 @@ TEST_F (UserPresets, aFailedSaveSaysSoAndKeepsTheOldFile)
 {
     const auto old = write ("Warm.vtpreset", "the old preset");
 
+   #if ! JUCE_WINDOWS // a per-process file-size limit is POSIX only
     // The file-size limit stands in for a full disk: the write stops after a few bytes.
     std::signal (SIGXFSZ, SIG_IGN);
     rlimit previous {};
@@ -174,6 +181,7 @@ TEST_F (UserPresets, aFailedSaveSaysSoAndKeepsTheOldFile)
     EXPECT_FALSE (saved.wasSaved());
     EXPECT_EQ (old.loadFileAsString(), "the old preset");
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+   #endif
 
     // A category that is a file, and a target that is a folder, fail the same way.
     write ("Pads", "not a folder");
@@ -183,6 +191,9 @@ TEST_F (UserPresets, aFailedSaveSaysSoAndKeepsTheOldFile)
     EXPECT_FALSE (store.save ("..", "", processor.createPresetTree()).wasSaved());
 }
 
+// The processor saves into the real Documents folder's preset folder: on Windows that is the
+// shell's, which a temporary HOME does not move (tests/platform covers it under Wine).
+#if ! JUCE_WINDOWS
 TEST_F (UserPresets, theProcessorSavesUnderTheTypedNameAndLoadsAsOneUndoableStep)
 {
     set ("size", 66.0f);
@@ -208,6 +219,7 @@ TEST_F (UserPresets, theProcessorSavesUnderTheTypedNameAndLoadsAsOneUndoableStep
     processor.undo();
     EXPECT_FLOAT_EQ (value ("size"), 22.0f);
 }
+#endif
 
 TEST_F (UserPresets, loadingTakesTheNameWithItsDotsAndAppliesForeignRoots)
 {
