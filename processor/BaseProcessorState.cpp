@@ -68,8 +68,12 @@ namespace ambient
 
     void BaseProcessor::replaceExtraAndVary (juce::ValueTree& tree)
     {
-        if (const auto oldExtra = tree.getChildWithName (extraType); oldExtra.isValid())
-            tree.removeChild (oldExtra, nullptr);
+        // Every old "EXTRA" and "VARY" goes, not only the first: a restored tree that carried two
+        // would otherwise save its second one in front of ours, and the next restore would read
+        // that stale copy instead of what the processor had.
+        for (const auto& type : { extraType, varyType })
+            for (auto old = tree.getChildWithName (type); old.isValid(); old = tree.getChildWithName (type))
+                tree.removeChild (old, nullptr);
 
         juce::ValueTree extra (extraType);
         writeExtraState (extra);

@@ -1,17 +1,27 @@
 #include "processor/XmlParsing.h"
 
+#include <set>
+
 namespace ambient
 {
     namespace
     {
-        // Advances p past the first occurrence of the ASCII text end; false when it never comes.
-        bool skipPast (juce::CharPointer_UTF32& p, const char* end)
+        using Pointer = juce::String::CharPointerType;
+
+        bool startsWith (Pointer p, const char* text)
+        {
+            const auto length = static_cast<int> (std::strlen (text));
+            return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (text), length) == 0;
+        }
+
+        // Advances p past the first occurrence of end; false when it never comes.
+        bool skipPast (Pointer& p, const char* end)
         {
             const auto length = static_cast<int> (std::strlen (end));
 
             for (; *p != 0; ++p)
             {
-                if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (end), length) == 0)
+                if (startsWith (p, end))
                 {
                     p += length;
                     return true;
@@ -21,96 +31,218 @@ namespace ambient
             return false;
         }
 
-        bool startsWith (juce::CharPointer_UTF32 p, const char* text)
+        bool skipWhiteSpace (Pointer& p)
         {
-            const auto length = static_cast<int> (std::strlen (text));
-            return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (text), length) == 0;
+            const auto start = p;
+
+            while (juce::CharacterFunctions::isWhitespace (*p))
+                ++p;
+
+            return p != start;
+        }
+
+        bool isNameCharacter (juce::juce_wchar c)
+        {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                || c == '_' || c == '-' || c == ':' || c == '.';
+        }
+
+        bool readName (Pointer& p, juce::String& name)
+        {
+            const auto start = p;
+
+            while (isNameCharacter (*p))
+                ++p;
+
+            name = juce::String (start, p);
+            return p != start;
+        }
+
+        // "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#65;" or "&#x41;"; p stands on the '&'.
+        bool skipEntity (Pointer& p)
+        {
+            for (const auto* named : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
+            {
+                if (startsWith (p, named))
+                {
+                    p += static_cast<int> (std::strlen (named));
+                    return true;
+                }
+            }
+
+            if (! startsWith (p, "&#"))
+                return false;
+
+            p += 2;
+            const bool hex = *p == 'x';
+
+            if (hex)
+                ++p;
+
+            int digits = 0;
+
+            for (; *p != ';'; ++p, ++digits)
+                if (digits > 8 || ! (hex ? juce::CharacterFunctions::getHexDigitValue (*p) >= 0 : juce::CharacterFunctions::isDigit (*p)))
+                    return false;
+
+            ++p;
+            return digits > 0;
+        }
+
+        // A quoted attribute value; p stands on the quote.
+        bool skipAttributeValue (Pointer& p)
+        {
+            const auto quote = *p;
+
+            if (quote != '"' && quote != '\'')
+                return false;
+
+            for (++p; *p != quote; )
+            {
+                if (*p == 0 || *p == '<')
+                    return false;
+
+                if (*p == '&')
+                {
+                    if (! skipEntity (p))
+                        return false;
+                }
+                else
+                {
+                    ++p;
+                }
+            }
+
+            ++p;
+            return true;
+        }
+
+        // An opening tag after its '<'. Sets selfClosing for "/>".
+        bool skipOpeningTag (Pointer& p, bool& selfClosing)
+        {
+            juce::String name;
+
+            if (! readName (p, name))
+                return false;
+
+            std::set<juce::String> attributes;
+
+            for (;;)
+            {
+                const bool spaced = skipWhiteSpace (p);
+
+                if (startsWith (p, "/>"))
+                {
+                    p += 2;
+                    selfClosing = true;
+                    return true;
+                }
+
+                if (*p == '>')
+                {
+                    ++p;
+                    selfClosing = false;
+                    return true;
+                }
+
+                // XML forbids an attribute twice, and JUCE lets it through: the ValueTree then
+                // reads the first value and writes the last.
+                if (! spaced || ! readName (p, name) || ! attributes.insert (name).second)
+                    return false;
+
+                skipWhiteSpace (p);
+
+                if (*p != '=')
+                    return false;
+
+                ++p;
+                skipWhiteSpace (p);
+
+                if (! skipAttributeValue (p))
+                    return false;
+            }
+        }
+
+        // White space and comments; false at a comment that never ends.
+        bool skipMisc (Pointer& p)
+        {
+            for (;;)
+            {
+                skipWhiteSpace (p);
+
+                if (! startsWith (p, "<!--"))
+                    return true;
+
+                if (! skipPast (p, "-->"))
+                    return false;
+            }
         }
     }
 
-    bool xmlNestingIsWithin (const juce::String& text, int maxDepth)
+    bool isPlainElementXml (const juce::String& text, int maxDepth)
     {
-        // UTF-32 so that stepping one character is one increment, whatever the bytes were.
-        const auto wide = text.toUTF32();
-        auto p = wide;
+        auto p = text.getCharPointer();
+
+        skipWhiteSpace (p);
+
+        if (startsWith (p, "<?xml") && ! skipPast (p, "?>"))
+            return false;
+
+        if (! skipMisc (p) || *p != '<')
+            return false;
+
         int depth = 0;
 
-        while (*p != 0)
+        do
         {
-            if (*p != '<')
-            {
-                ++p;
-                continue;
-            }
-
-            if (startsWith (p, "<!--"))
-            {
-                if (! skipPast (p, "-->"))
-                    return true;
-                continue;
-            }
-
-            if (startsWith (p, "<![CDATA["))
-            {
-                if (! skipPast (p, "]]>"))
-                    return true;
-                continue;
-            }
-
-            if (startsWith (p, "<?") || startsWith (p, "<!"))
-            {
-                if (! skipPast (p, ">"))
-                    return true;
-                continue;
-            }
+            if (! skipMisc (p))
+                return false;
 
             if (startsWith (p, "</"))
             {
-                depth = juce::jmax (0, depth - 1);
-                if (! skipPast (p, ">"))
-                    return true;
-                continue;
+                p += 2;
+                juce::String name;
+
+                if (! readName (p, name))
+                    return false;
+
+                skipWhiteSpace (p);
+
+                if (*p != '>')
+                    return false;
+
+                ++p;
+                --depth;
             }
-
-            // An opening tag: count it, then find its end outside quoted attribute values.
-            if (++depth > maxDepth)
-                return false;
-
-            ++p;
-            juce::juce_wchar quote = 0;
-            juce::juce_wchar previous = 0;
-
-            for (; *p != 0; ++p)
+            else if (*p == '<' && isNameCharacter (p[1]))
             {
-                const auto c = *p;
+                ++p;
+                bool selfClosing = false;
 
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    if (previous == '/')
-                        depth = juce::jmax (0, depth - 1);
-                    ++p;
-                    break;
-                }
+                if (! skipOpeningTag (p, selfClosing))
+                    return false;
 
-                previous = c;
+                if (! selfClosing && ++depth > maxDepth)
+                    return false;
+            }
+            else
+            {
+                return false; // character data, CDATA, a DTD, a processing instruction, or the end
             }
         }
+        while (depth > 0);
 
-        return true;
+        return skipMisc (p) && *p == 0;
     }
 
     std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
     {
-        if (! xmlNestingIsWithin (text, maxXmlNesting))
+        // Bytes that are not UTF-8 are no text of ours; JUCE's conversions to other encodings
+        // can run past their buffers on them, here and wherever the text would travel next.
+        if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), static_cast<int> (text.getNumBytesAsUTF8())))
+            return {};
+
+        if (! isPlainElementXml (text, maxXmlNesting))
             return {};
 
         return juce::XmlDocument::parse (text);

@@ -143,6 +143,7 @@ TEST_F (StateChunk, rejectedChunksChangeNothingAndPostNothing)
     juce::Random garbageSource (42);
     juce::MemoryBlock garbage (200);
     garbageSource.fillBitsRandomly (garbage.getData(), garbage.getSize());
+    juce::MemoryBlock notUtf8 ("VC2!\x1a\0\0\0<PARAMS presetName=\"\xff\xfe\x80\"/>", 8 + 26 + 1);
     juce::MemoryBlock eightBytes = makeChunk (valid);
     eightBytes.setSize (8);
 
@@ -159,6 +160,9 @@ TEST_F (StateChunk, rejectedChunksChangeNothingAndPostNothing)
         { "root is not PARAMS", makeChunk (foreignRoot) },
         { "nested far too deep", makeChunk (deep) },
         { "text that is no xml", makeChunk ("hello") },
+        { "text that is not UTF-8", notUtf8 },
+        { "an attribute given twice", makeChunk (declaration + " <PARAMS><PARAM id=\"size\" value=\"3\" value=\"4\"/></PARAMS>") },
+        { "a processing instruction inside the root", makeChunk (declaration + " <PARAMS><?x?>text</PARAMS>") },
     };
 
     for (const auto& c : cases)

@@ -1,0 +1,21 @@
+#include "FuzzChecks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+// libFuzzer target: arbitrary bytes as a host's saved state.
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    // Initialised once and never shut down: libFuzzer leaves through exit(), and a shutdown
+    // from a static destructor would run after some of JUCE's own statics are gone.
+    [[maybe_unused]] static const bool juceReady = (juce::initialiseJuce_GUI(), true);
+    static canyon_bloom::CanyonBloomProcessor processor;
+
+    if (const auto problem = aurelle_fuzz::checkStateRestore (processor, data, size); problem.isNotEmpty())
+    {
+        std::fprintf (stderr, "state restore: %s\n", problem.toRawUTF8());
+        std::abort();
+    }
+
+    return 0;
+}
