@@ -28,8 +28,10 @@ stage() {
 
 configure() {
     local dir="$1"; shift
+    local generator=()
+    command -v ninja >/dev/null && [ ! -f "$dir/CMakeCache.txt" ] && generator=(-G Ninja)
     mkdir -p "$dir"
-    cmake -S . -B "$dir" -G Ninja "${CLANG[@]}" "${FLAGS[@]}" "$@" > "$dir/configure.log" 2>&1 \
+    cmake -S . -B "$dir" "${generator[@]}" "${CLANG[@]}" "${FLAGS[@]}" "$@" > "$dir/configure.log" 2>&1 \
         || { cat "$dir/configure.log"; return 1; }
 }
 
