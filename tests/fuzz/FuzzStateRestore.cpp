@@ -17,5 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         std::abort();
     }
 
+    // Every accepted restore posts its follow-up; let them run now and then, as a host's message
+    // loop would, so that they are fuzzed too and the queue stays short.
+    static int inputs = 0;
+    if (++inputs % 64 == 0)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
     return 0;
 }
