@@ -1,5 +1,7 @@
 #include "tests/ui/RenderHarness.h"
 
+#include "tests/ui/XvfbDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,11 +174,12 @@ ScopedFailureDump::~ScopedFailureDump()
 bool hasDisplay()
 {
 #if JUCE_LINUX
-    // Without DISPLAY JUCE would try, fail and find no screens; asking it only when an X
-    // server is named keeps headless runs quiet.
+    // Without DISPLAY JUCE would try, fail and find no screens. Without the window-manager
+    // atoms (prepareXvfbDisplay in the test program's main) a desktop window would end the
+    // process under a bare Xvfb, so such a display counts as none.
     const auto* display = std::getenv ("DISPLAY");
 
-    if (display == nullptr || *display == 0)
+    if (display == nullptr || *display == 0 || ! ensureWindowManagerAtoms (false))
         return false;
 #endif
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
