@@ -16,8 +16,9 @@ export HOME="$root/home"
 export WINEPREFIX="$root/prefix"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No Mono or Gecko install prompts: the tests need neither .NET nor a browser engine.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No Mono or Gecko install prompts (the tests need neither .NET nor a browser engine), and no
+# debugger on a crash: a crashing test must fail at once, not wait in winedbg.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}"
 # Tells the tests that may use the Windows user's Documents folder that it is this scratch one.
 export AURELLE_WINE_SANDBOX=1
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DOCUMENTS_DIR
