@@ -169,8 +169,7 @@ namespace
             core.setSettings ({});
             auto* left = buffer.getWritePointer (0);
             auto* right = buffer.getWritePointer (1);
-            for (int i = 0; i < blockSize; ++i)
-                std::tie (left[i], right[i]) = core.processSample (left[i], right[i]);
+            core.process (left, right, left, right, blockSize);
             benchmark::DoNotOptimize (left);
             benchmark::ClobberMemory();
         }

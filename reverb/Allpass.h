@@ -18,6 +18,10 @@ public:
     int getDelay() const noexcept { return delay; }
     float getCoefficient() const noexcept { return coefficient; }
 
+    /** Runs a block through the stage in place; the same arithmetic as process(), sample by
+        sample, with the stage's state held in registers for the loop. */
+    void process(float* block, int n) noexcept;
+
     float process(float input) noexcept
     {
         const float delayed = buffer.readDelayed(delay);

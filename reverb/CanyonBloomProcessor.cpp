@@ -5,6 +5,7 @@
 #include "reverb/SpaceType.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,30 @@ namespace canyon_bloom
         }
 
         float decibelsToGain (float decibels) noexcept { return std::pow (10.0f, decibels / 20.0f); }
+
+        // Width, then dry/wet mix and output gain, over one chunk of the engine's wet output;
+        // nextStage gives the frame's {width, mix, gain}.
+        template <typename NextStage>
+        void mixChunk (float* left, float* right, const float* wetLeft, const float* wetRight, int n,
+                       float& inPeak, float& outPeak, NextStage nextStage) noexcept
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const auto dryL = left[i];
+                const auto dryR = right[i];
+                inPeak = std::max (inPeak, std::max (std::abs (dryL), std::abs (dryR)));
+
+                const auto [w, m, g] = nextStage();
+                const auto mid = (wetLeft[i] + wetRight[i]) * 0.5f;
+                const auto side = (wetLeft[i] - wetRight[i]) * 0.5f * w;
+                const auto outL = mid + side;
+                const auto outR = mid - side;
+                outPeak = std::max (outPeak, std::max (std::abs (outL), std::abs (outR)));
+
+                left[i] = ((outL - dryL) * m + dryL) * g;
+                right[i] = ((outR - dryR) * m + dryR) * g;
+            }
+        }
     }
 
     CanyonBloomProcessor::CanyonBloomProcessor()
@@ -124,25 +149,27 @@ namespace canyon_bloom
         float inPeak = 0.0f;
         float outPeak = 0.0f;
 
-        for (int i = 0; i < numSamples; ++i)
+        // The engine runs a chunk at a time (the same result as one step per sample); the dry
+        // samples are kept for the mix.
+        constexpr int chunkLength = ReverbCore::maxChunk;
+        std::array<float, chunkLength> wetLeft, wetRight;
+
+        for (int start = 0; start < numSamples; start += chunkLength)
         {
-            const auto dryL = left[i];
-            const auto dryR = right[i];
-            inPeak = std::max (inPeak, std::max (std::abs (dryL), std::abs (dryR)));
+            const int n = std::min (chunkLength, numSamples - start);
+            float* const chunkLeft = left + start;
+            float* const chunkRight = right + start;
+            core.process (chunkLeft, chunkRight, wetLeft.data(), wetRight.data(), n);
 
-            const auto [wetL, wetR] = core.processSample (dryL, dryR);
-
-            const auto w = widthSmoothed.getNextValue();
-            const auto mid = (wetL + wetR) * 0.5f;
-            const auto side = (wetL - wetR) * 0.5f * w;
-            const auto outL = mid + side;
-            const auto outR = mid - side;
-            outPeak = std::max (outPeak, std::max (std::abs (outL), std::abs (outR)));
-
-            const auto m = mixSmoothed.getNextValue();
-            const auto g = outputGainSmoothed.getNextValue();
-            left[i] = ((outL - dryL) * m + dryL) * g;
-            right[i] = ((outR - dryR) * m + dryR) * g;
+            // While no smoother ramps, width, mix and gain are constants and the loop vectorises.
+            if (! widthSmoothed.isSmoothing() && ! mixSmoothed.isSmoothing() && ! outputGainSmoothed.isSmoothing())
+                mixChunk (chunkLeft, chunkRight, wetLeft.data(), wetRight.data(), n, inPeak, outPeak,
+                          [w = widthSmoothed.getTargetValue(), m = mixSmoothed.getTargetValue(), g = outputGainSmoothed.getTargetValue()]
+                          { return std::array<float, 3> { w, m, g }; });
+            else
+                mixChunk (chunkLeft, chunkRight, wetLeft.data(), wetRight.data(), n, inPeak, outPeak,
+                          [this] { return std::array<float, 3> { widthSmoothed.getNextValue(), mixSmoothed.getNextValue(),
+                                                                 outputGainSmoothed.getNextValue() }; });
         }
 
         raiseToAtLeast (inputPeak, inPeak);

@@ -29,6 +29,12 @@ public:
     int getSize() const noexcept { return static_cast<int>(data.size()); }
     int getWritePosition() const noexcept { return writePosition; }
 
+    /** Raw access for block loops that keep the position in a register: the samples, the mask,
+        and moving the write position on by the number of samples the loop wrote. */
+    float* samples() noexcept { return data.data(); }
+    int getMask() const noexcept { return mask; }
+    void advance(int written) noexcept { writePosition = (writePosition + written) & mask; }
+
     void write(float sample) noexcept
     {
         data[static_cast<std::size_t>(writePosition)] = sample;

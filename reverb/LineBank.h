@@ -44,20 +44,16 @@ namespace canyon_bloom
                 const __m128i index = simd::floorToInt (p);
                 const __m128 fraction = _mm_sub_ps (p, _mm_cvtepi32_ps (index));
 
-                alignas (16) int slots[4];
-                _mm_store_si128 (reinterpret_cast<__m128i*> (slots), _mm_and_si128 (index, wrap));
+                // Where each line's earlier sample sits: its frame times eight, plus the line.
+                const __m128i lane = _mm_setr_epi32 (half, half + 1, half + 2, half + 3);
+                alignas (16) int offsets[4];
+                _mm_store_si128 (reinterpret_cast<__m128i*> (offsets),
+                                 _mm_add_epi32 (_mm_slli_epi32 (_mm_and_si128 (index, wrap), 3), lane));
 
-                alignas (16) float earlier[4], later[4];
-                for (int k = 0; k < 4; ++k)
-                {
-                    // The frame after the last one mirrors frame 0, so slot + 1 needs no wrap.
-                    const float* frame = base + slots[k] * numLines + half + k;
-                    earlier[k] = frame[0];
-                    later[k] = frame[numLines];
-                }
-
-                const __m128 a = _mm_load_ps (earlier);
-                const __m128 b = _mm_load_ps (later);
+                // The frame after the last one mirrors frame 0, so the later sample needs no wrap.
+                const __m128 a = _mm_setr_ps (base[offsets[0]], base[offsets[1]], base[offsets[2]], base[offsets[3]]);
+                const __m128 b = _mm_setr_ps (base[offsets[0] + numLines], base[offsets[1] + numLines],
+                                              base[offsets[2] + numLines], base[offsets[3] + numLines]);
                 _mm_storeu_ps (&out[static_cast<size_t> (half)], _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction)));
             }
         }

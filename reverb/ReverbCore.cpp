@@ -1,5 +1,8 @@
 #include "reverb/ReverbCore.h"
 
+#include "reverb/FastSine.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace canyon_bloom
@@ -64,10 +67,22 @@ void ReverbCore::prepare(double newSampleRate)
     smoothing = 1.0f - std::exp(-1.0f / (sr * 0.03f));
 
     lengthsSettled = false;
+    hasSettings = false; // every rate-dependent value has to be worked out again
 }
 
 void ReverbCore::setSettings(const ReverbSettings& s) noexcept
 {
+    // Most blocks bring the settings of the block before; everything below would come out the
+    // same, so only the lines' settling is looked at again. (A NaN never compares equal, so
+    // settings holding one are always worked through.)
+    if (hasSettings && s == lastSettings)
+    {
+        updateLengthsSettled();
+        return;
+    }
+    hasSettings = true;
+    lastSettings = s;
+
     sizeFactor = limit(s.sizeFactor, 0.1f, 3.0f);
     const float r = atLeast(s.rt60Seconds, 0.05f) * 1.13f;
     freeze = s.freeze;
@@ -109,6 +124,11 @@ void ReverbCore::setSettings(const ReverbSettings& s) noexcept
     for (size_t j = 0; j < numEarlyTaps; ++j)
         tapOffset[j] = sizeFactor * earlyTapBaseMs[j] * 0.8f * sampleRate / 1000.0f;
 
+    updateLengthsSettled();
+}
+
+void ReverbCore::updateLengthsSettled() noexcept
+{
     lengthsSettled = true;
     for (size_t j = 0; j < numLines; ++j)
         lengthsSettled = lengthsSettled && currentLength[j] == static_cast<double>(targetLength[j]);
@@ -141,6 +161,286 @@ void ReverbCore::clear() noexcept
     highCut.reset();
 
     freezeAmount = freeze ? 1.0f : 0.0f;
+}
+
+//==============================================================================
+void ReverbCore::process(const float* inLeft, const float* inRight, float* wetLeft, float* wetRight, int n) noexcept
+{
+    for (int start = 0; start < n; start += maxChunk)
+    {
+        const int length = std::min(maxChunk, n - start);
+        rampAndSmooth(length);
+        writeInputAndTapIt(inLeft + start, inRight + start, length);
+        diffuse(length);
+        modulate(length);
+        runNetwork(wetLeft + start, wetRight + start, length);
+    }
+}
+
+void ReverbCore::rampAndSmooth(int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        freezeAmount = freeze ? std::min(freezeAmount + freezeStep, 1.0f)
+                              : std::max(freezeAmount - freezeStep, 0.0f);
+        const float dryAmount = 1.0f - freezeAmount;
+
+        predelay += (predelayTarget - predelay) * smoothing;
+        earlyLevel += (earlyLevelTarget - earlyLevel) * smoothing;
+        if (modulationDepthTarget == 0.0f && modulationDepth < 0.0001f)
+            modulationDepth = 0.0f;
+        else
+            modulationDepth += (modulationDepthTarget - modulationDepth) * smoothing;
+
+        const auto k = static_cast<size_t>(i);
+        chunk.freezeAmount[k] = freezeAmount;
+        chunk.dryAmount[k] = dryAmount;
+        chunk.predelay[k] = predelay;
+        chunk.earlyGain[k] = dryAmount * earlyLevel;
+        chunk.modulationDepth[k] = modulationDepth;
+    }
+}
+
+void ReverbCore::writeInputAndTapIt(const float* inLeft, const float* inRight, int n) noexcept
+{
+    bool anyEarly = false;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto k = static_cast<size_t>(i);
+        input.write(inLeft[i] * 0.5f, inRight[i] * 0.5f);
+
+        // Predelay: both channels at one position, the frame just written being delay 0.
+        const float newest = input.newestPosition();
+        const float position = newest - chunk.predelay[k];
+        const int index = simd::floorToInt(position);
+        const __m128 predelayed = input.readPair(index, _mm_set1_ps(position - static_cast<float>(index)));
+        chunk.diffusedLeft[k] = _mm_cvtss_f32(predelayed);
+        chunk.diffusedRight[k] = _mm_cvtss_f32(_mm_shuffle_ps(predelayed, predelayed, 1));
+
+        chunk.newestFrame[k] = newest;
+        anyEarly = anyEarly || chunk.earlyGain[k] > 0.0001f;
+    }
+
+    if (anyEarly)
+        earlyReflections(n);
+    else
+        for (auto& frame : chunk.early)
+            _mm_store_ps(frame.data(), _mm_setzero_ps());
+}
+
+void ReverbCore::earlyReflections(int n) noexcept
+{
+    // g starts at 0.9 and loses a factor 0.78 per tap. An even tap feeds the left output with its
+    // left sample plus 0.6 of its right one, an odd tap the right output the other way round.
+    // Interpolation is linear, so a tap's two frames can be weighted g(1 - f) and g f and summed:
+    // one four-float load of (left, right, next left, next right) per tap and frame, and the
+    // channel weights (1, 0.6) applied once to the sums.
+    constexpr float g0 = 0.9f, g1 = g0 * 0.78f, g2 = g1 * 0.78f, g3 = g2 * 0.78f,
+                    g4 = g3 * 0.78f, g5 = g4 * 0.78f, g6 = g5 * 0.78f, g7 = g6 * 0.78f;
+    constexpr std::array<float, numEarlyTaps> tapGain { g0, g1, g2, g3, g4, g5, g6, g7 };
+
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 leftWeights = _mm_setr_ps(1.0f, 0.6f, 1.0f, 0.6f);
+    const __m128 rightWeights = _mm_setr_ps(0.6f, 1.0f, 0.6f, 1.0f);
+
+    // Four frames at a time, every tap, with the eight sums in registers. Frames past n in the
+    // last group are computed from whatever the chunk holds there and never used.
+    for (size_t first = 0; first < static_cast<size_t>(n); first += 4)
+    {
+        const __m128 newest = _mm_load_ps(&chunk.newestFrame[first]);
+        const __m128 delay = _mm_load_ps(&chunk.predelay[first]);
+        __m128 toLeft[4] = { _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
+        __m128 toRight[4] = { _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
+
+        const auto addTap = [&](size_t tap, __m128 (&sums)[4])
+        {
+            const __m128 p = _mm_sub_ps(newest, _mm_add_ps(_mm_set1_ps(tapOffset[tap]), delay));
+            const __m128i index = simd::floorToInt(p);
+            const __m128 fraction = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
+            const __m128 gain = _mm_set1_ps(tapGain[tap]);
+            const __m128 later = _mm_mul_ps(fraction, gain);
+            const __m128 earlier = _mm_mul_ps(_mm_sub_ps(one, fraction), gain);
+            const __m128 weights01 = _mm_unpacklo_ps(earlier, later); // e0 l0 e1 l1
+            const __m128 weights23 = _mm_unpackhi_ps(earlier, later); // e2 l2 e3 l3
+
+            alignas(16) int offsets[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(offsets), input.frameOffsets(index));
+
+            // frame m's four floats times (e, e, l, l)
+            const auto frame = [&](int m, __m128 frameWeights) { return _mm_mul_ps(input.readFramesAt(offsets[m]), frameWeights); };
+            sums[0] = _mm_add_ps(sums[0], frame(0, _mm_shuffle_ps(weights01, weights01, _MM_SHUFFLE(1, 1, 0, 0))));
+            sums[1] = _mm_add_ps(sums[1], frame(1, _mm_shuffle_ps(weights01, weights01, _MM_SHUFFLE(3, 3, 2, 2))));
+            sums[2] = _mm_add_ps(sums[2], frame(2, _mm_shuffle_ps(weights23, weights23, _MM_SHUFFLE(1, 1, 0, 0))));
+            sums[3] = _mm_add_ps(sums[3], frame(3, _mm_shuffle_ps(weights23, weights23, _MM_SHUFFLE(3, 3, 2, 2))));
+        };
+
+        // Even taps feed the left sums, odd taps the right ones.
+        for (size_t tap = 0; tap < numEarlyTaps; tap += 2)
+        {
+            addTap(tap, toLeft);
+            addTap(tap + 1, toRight);
+        }
+
+        // The four lanes of each sum, left into lane 0 and right into lane 1, scaled by the
+        // frame's gain; no reflections at all where the gain is negligible.
+        const size_t count = std::min<size_t>(4, static_cast<size_t>(n) - first);
+        for (size_t m = 0; m < count; ++m)
+        {
+            const __m128 weightedLeft = _mm_mul_ps(toLeft[m], leftWeights);
+            const __m128 weightedRight = _mm_mul_ps(toRight[m], rightWeights);
+            const __m128 sums = _mm_add_ps(_mm_unpacklo_ps(weightedLeft, weightedRight), _mm_unpackhi_ps(weightedLeft, weightedRight));
+            const __m128 pair = _mm_add_ps(sums, _mm_movehl_ps(sums, sums));
+            const float gain = chunk.earlyGain[first + m];
+            const float scale = gain > 0.0001f ? gain * 0.35f : 0.0f;
+            _mm_store_ps(chunk.early[first + m].data(), _mm_mul_ps(pair, _mm_setr_ps(scale, scale, 0.0f, 0.0f)));
+        }
+    }
+}
+
+void ReverbCore::diffuse(int n) noexcept
+{
+    for (size_t stage = 0; stage < 4; ++stage)
+    {
+        diffusers[stage].process(chunk.diffusedLeft.data(), n);
+        diffusers[stage + 4].process(chunk.diffusedRight.data(), n);
+    }
+}
+
+void ReverbCore::modulate(int n) noexcept
+{
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 turn = _mm_set1_ps(twoPi);
+    __m128 phase0 = _mm_load_ps(&lfoPhase[0]);
+    __m128 phase1 = _mm_load_ps(&lfoPhase[4]);
+    const __m128 step0 = _mm_load_ps(&lfoStep[0]);
+    const __m128 step1 = _mm_load_ps(&lfoStep[4]);
+
+    // Past 2π the phase loses a turn, elsewhere nothing.
+    const auto advance = [&](__m128 phase, __m128 step)
+    {
+        const __m128 advanced = _mm_add_ps(phase, step);
+        return _mm_sub_ps(advanced, _mm_and_ps(_mm_cmpgt_ps(advanced, turn), turn));
+    };
+
+    for (size_t k = 0; k < static_cast<size_t>(n); ++k)
+    {
+        const float depth = chunk.modulationDepth[k];
+        chunk.modulated[k] = depth > 0.0f;
+        if (! chunk.modulated[k])
+            continue; // no modulation, and the phases stay
+
+        const __m128 depths = _mm_set1_ps(depth);
+        _mm_store_ps(&chunk.modulation[k][0], _mm_mul_ps(_mm_add_ps(fastSin(phase0), one), depths));
+        _mm_store_ps(&chunk.modulation[k][4], _mm_mul_ps(_mm_add_ps(fastSin(phase1), one), depths));
+        phase0 = advance(phase0, step0);
+        phase1 = advance(phase1, step1);
+    }
+
+    _mm_store_ps(&lfoPhase[0], phase0);
+    _mm_store_ps(&lfoPhase[4], phase1);
+}
+
+void ReverbCore::glideLengths() noexcept
+{
+    // Two lines per double-precision vector: within 0.0001 samples a line snaps onto its target,
+    // otherwise it moves a glide's share of the way.
+    const __m128d glide = _mm_set1_pd(lengthGlide);
+    const __m128d snap = _mm_set1_pd(0.0001);
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d signBit = _mm_set1_pd(-0.0);
+
+    for (size_t j = 0; j < numLines; j += 4)
+    {
+        const __m128 targets = _mm_load_ps(&targetLength[j]);
+        __m128 delays[2];
+        for (size_t half = 0; half < 2; ++half)
+        {
+            const __m128d target = _mm_cvtps_pd(half == 0 ? targets : _mm_movehl_ps(targets, targets));
+            const __m128d current = _mm_loadu_pd(&currentLength[j + 2 * half]);
+            const __m128d difference = _mm_sub_pd(target, current);
+            const __m128d near = _mm_cmplt_pd(_mm_andnot_pd(signBit, difference), snap);
+            const __m128d moved = _mm_add_pd(current, _mm_mul_pd(glide, difference));
+            const __m128d next = _mm_or_pd(_mm_and_pd(near, target), _mm_andnot_pd(near, moved));
+            _mm_storeu_pd(&currentLength[j + 2 * half], next);
+            delays[half] = _mm_cvtpd_ps(_mm_sub_pd(next, one));
+        }
+        _mm_store_ps(&readDelay[j], _mm_movelh_ps(delays[0], delays[1]));
+    }
+}
+
+void ReverbCore::runNetwork(float* wetLeft, float* wetRight, int n) noexcept
+{
+    // Only lanes 0 and 1 carry a channel; the others are cleared so the filters' spare lanes stay quiet.
+    const __m128 channels = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0));
+    const __m128 wetScale = _mm_set1_ps(0.6f);
+    const __m128 signsLow = _mm_setr_ps(1.0f, 1.0f, 1.0f, -1.0f);
+    const __m128 signsHigh = _mm_setr_ps(-1.0f, 1.0f, 1.0f, 1.0f);
+
+    for (size_t k = 0; k < static_cast<size_t>(n); ++k)
+    {
+        if (! lengthsSettled)
+            glideLengths();
+
+        alignas(16) LineArray delays = readDelay;
+        if (chunk.modulated[k])
+        {
+            _mm_store_ps(&delays[0], _mm_add_ps(_mm_load_ps(&delays[0]), _mm_load_ps(&chunk.modulation[k][0])));
+            _mm_store_ps(&delays[4], _mm_add_ps(_mm_load_ps(&delays[4]), _mm_load_ps(&chunk.modulation[k][4])));
+        }
+
+        alignas(16) LineArray delayed;
+        lines.read(delays, delayed);
+
+        const __m128 x0 = _mm_load_ps(&delayed[0]);
+        const __m128 x1 = _mm_load_ps(&delayed[4]);
+        __m128 out0, out1;
+        const float frozen = chunk.freezeAmount[k];
+        if (frozen >= 1.0f)
+        {
+            // Fully frozen: no damping, no decay; the orthogonal matrix keeps the energy.
+            _mm_store_ps(&dampingState[0], x0);
+            _mm_store_ps(&dampingState[4], x1);
+            out0 = x0;
+            out1 = x1;
+        }
+        else
+        {
+            const __m128 frozenVector = _mm_set1_ps(frozen);
+            const auto damp = [&](const __m128 x, size_t first)
+            {
+                __m128 state = _mm_load_ps(&dampingState[first]);
+                state = _mm_add_ps(state, _mm_mul_ps(_mm_sub_ps(x, state), _mm_load_ps(&dampingCoefficient[first])));
+                _mm_store_ps(&dampingState[first], state);
+                const __m128 decayed = _mm_mul_ps(state, _mm_load_ps(&lineGain[first]));
+                return _mm_add_ps(decayed, _mm_mul_ps(_mm_sub_ps(x, decayed), frozenVector));
+            };
+            out0 = damp(x0, 0);
+            out1 = damp(x1, 4);
+        }
+
+        // Householder feedback: I - (2/8) * ones, so every line gets its own output less a quarter
+        // of the sum, plus the diffused input: left into the even lines, right into the odd ones.
+        const __m128 householder = _mm_set1_ps(simd::sum(_mm_add_ps(out0, out1)) * 0.25f);
+        const float dry = chunk.dryAmount[k];
+        const float injectLeft = chunk.diffusedLeft[k] * dry * 0.4f;
+        const float injectRight = chunk.diffusedRight[k] * dry * 0.4f;
+        const __m128 inject = _mm_setr_ps(injectLeft, injectRight, injectLeft, injectRight);
+        lines.write(_mm_add_ps(_mm_sub_ps(out0, householder), inject),
+                    _mm_add_ps(_mm_sub_ps(out1, householder), inject));
+
+        // Wet sum: left = 0 + 2 - 4 + 6, right = 1 - 3 + 5 + 7, then the early reflections.
+        const __m128 byLane = _mm_add_ps(_mm_mul_ps(out0, signsLow), _mm_mul_ps(out1, signsHigh)); // (0-4, 1+5, 2+6, -3+7)
+        const __m128 byChannel = _mm_add_ps(byLane, _mm_movehl_ps(byLane, byLane));             // (left, right, ., .)
+        __m128 wet = _mm_and_ps(_mm_add_ps(_mm_mul_ps(byChannel, wetScale), _mm_load_ps(chunk.early[k].data())), channels);
+
+        wet = lowCut.processHighPass(wet);
+        if (highCutActive)
+            wet = highCut.processLowPass(wet);
+
+        wetLeft[k] = _mm_cvtss_f32(wet);
+        wetRight[k] = _mm_cvtss_f32(_mm_shuffle_ps(wet, wet, 1));
+    }
 }
 
 } // namespace canyon_bloom

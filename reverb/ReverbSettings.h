@@ -16,6 +16,14 @@ struct ReverbSettings
     float predelayMs = 10.0f;
     float earlyLevel = 0.5f;      // gain of the early reflections
     bool freeze = false;
+
+    bool operator==(const ReverbSettings& other) const noexcept
+    {
+        return sizeFactor == other.sizeFactor && rt60Seconds == other.rt60Seconds && dampingHz == other.dampingHz
+            && modulation == other.modulation && diffusion == other.diffusion && lowCutHz == other.lowCutHz
+            && highCutHz == other.highCutHz && predelayMs == other.predelayMs && earlyLevel == other.earlyLevel
+            && freeze == other.freeze;
+    }
 };
 
 } // namespace canyon_bloom

@@ -46,6 +46,17 @@ namespace canyon_bloom
             return _mm_loadu_ps (frameAt (index & mask));
         }
 
+        // Four read positions at once as offsets for readFramesAt: cheaper than one by one.
+        CANYON_BLOOM_ALWAYS_INLINE __m128i frameOffsets (__m128i index) const noexcept
+        {
+            return _mm_slli_epi32 (_mm_and_si128 (index, _mm_set1_epi32 (mask)), 1);
+        }
+
+        CANYON_BLOOM_ALWAYS_INLINE __m128 readFramesAt (int offset) const noexcept
+        {
+            return _mm_loadu_ps (data.data() + offset);
+        }
+
         // Left in lane 0 and right in lane 1 of the frame pair interpolated at floor(p) + fraction.
         CANYON_BLOOM_ALWAYS_INLINE __m128 readPair (int index, __m128 fraction) const noexcept
         {
