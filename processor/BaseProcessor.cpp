@@ -179,13 +179,21 @@ namespace ambient
 
         if (vary.getActiveCount() <= 0)
         {
-            for (auto& offset : varyOffsets)
-                offset.store (0.0f, std::memory_order_relaxed);
-            clock.from.fill (0.0f);
-            clock.to.fill (0.0f);
+            // Once cleared they stay cleared until a step draws again; most blocks of most
+            // sessions pass here, so the 768 stores are not repeated.
+            if (! varyAtRest)
+            {
+                for (auto& offset : varyOffsets)
+                    offset.store (0.0f, std::memory_order_relaxed);
+                clock.from.fill (0.0f);
+                clock.to.fill (0.0f);
+                varyAtRest = true;
+            }
             clock.glide = 1.0f;
             return;
         }
+
+        varyAtRest = false;
 
         double bpm = 120.0;
         bool playing = false;

@@ -152,6 +152,7 @@ namespace ambient
         std::vector<juce::RangedAudioParameter*> rangedParameters;
         VaryClock clock;
         double lastSampleRate = 0.0;
+        bool varyAtRest = true; // offsets, from and to all 0
 
     protected:
         juce::AudioProcessorValueTreeState valueTreeState;
