@@ -10,6 +10,11 @@
 namespace canyon_bloom
 {
 
+/** Coefficients of x, x^3, ..., x^9 of the sine polynomial on [-π/2, π/2]. */
+inline constexpr float sineCoefficients[5] = {
+    0.999999976594742f, -0.16666647637670298f, 0.008332899873248176f, -0.0001980090075641705f, 2.590494413839961e-06f,
+};
+
 /** Sine of a phase in [0, 2π] (a little beyond is fine) with an absolute error below 1e-6.
 
     The line modulation needs eight sines per sample; std::sin is a library call that does not
@@ -24,14 +29,14 @@ inline float fastSin(float phase) noexcept
     x = std::min (x, pi - x);
     x = std::max (x, -pi - x);
 
-    // Taylor series to x^11: its remainder is below 6e-8 on [-π/2, π/2].
+    // An odd polynomial to x^9 fitted for the least largest error on [-π/2, π/2]: 3.4e-9 in
+    // exact arithmetic, under 2e-7 once evaluated in single precision.
     const float x2 = x * x;
-    float p = -1.0f / 39916800.0f;
-    p = p * x2 + 1.0f / 362880.0f;
-    p = p * x2 - 1.0f / 5040.0f;
-    p = p * x2 + 1.0f / 120.0f;
-    p = p * x2 - 1.0f / 6.0f;
-    p = p * x2 + 1.0f;
+    float p = sineCoefficients[4];
+    p = p * x2 + sineCoefficients[3];
+    p = p * x2 + sineCoefficients[2];
+    p = p * x2 + sineCoefficients[1];
+    p = p * x2 + sineCoefficients[0];
     return x * p;
 }
 
@@ -46,12 +51,11 @@ inline __m128 fastSin(__m128 phase) noexcept
     x = _mm_max_ps(x, _mm_sub_ps(_mm_sub_ps(_mm_setzero_ps(), pi), x));
 
     const __m128 x2 = _mm_mul_ps(x, x);
-    __m128 p = _mm_set1_ps(-1.0f / 39916800.0f);
-    p = _mm_add_ps(_mm_mul_ps(p, x2), _mm_set1_ps(1.0f / 362880.0f));
-    p = _mm_sub_ps(_mm_mul_ps(p, x2), _mm_set1_ps(1.0f / 5040.0f));
-    p = _mm_add_ps(_mm_mul_ps(p, x2), _mm_set1_ps(1.0f / 120.0f));
-    p = _mm_sub_ps(_mm_mul_ps(p, x2), _mm_set1_ps(1.0f / 6.0f));
-    p = _mm_add_ps(_mm_mul_ps(p, x2), _mm_set1_ps(1.0f));
+    __m128 p = _mm_set1_ps(sineCoefficients[4]);
+    p = _mm_add_ps(_mm_mul_ps(p, x2), _mm_set1_ps(sineCoefficients[3]));
+    p = _mm_add_ps(_mm_mul_ps(p, x2), _mm_set1_ps(sineCoefficients[2]));
+    p = _mm_add_ps(_mm_mul_ps(p, x2), _mm_set1_ps(sineCoefficients[1]));
+    p = _mm_add_ps(_mm_mul_ps(p, x2), _mm_set1_ps(sineCoefficients[0]));
     return _mm_mul_ps(x, p);
 }
 #endif

@@ -229,7 +229,7 @@ void ReverbCore::writeInputAndTapIt(const float* inLeft, const float* inRight, i
             _mm_store_ps(frame.data(), _mm_setzero_ps());
 }
 
-void ReverbCore::earlyReflections(int n) noexcept
+void ReverbCore::earlyReflectionsAnyDelay(int n) noexcept
 {
     // g starts at 0.9 and loses a factor 0.78 per tap. An even tap feeds the left output with its
     // left sample plus 0.6 of its right one, an odd tap the right output the other way round.
@@ -296,6 +296,87 @@ void ReverbCore::earlyReflections(int n) noexcept
             _mm_store_ps(chunk.early[first + m].data(), _mm_mul_ps(pair, _mm_setr_ps(scale, scale, 0.0f, 0.0f)));
         }
     }
+}
+
+void ReverbCore::earlyReflections(int n) noexcept
+{
+    if (! earlyReflectionsSteadyDelay(n))
+        earlyReflectionsAnyDelay(n);
+}
+
+bool ReverbCore::earlyReflectionsSteadyDelay(int n) noexcept
+{
+    // While the predelay holds still, a tap reads consecutive frames at one fraction over the
+    // whole chunk, so it is a short filter over contiguous memory. That holds exactly, to the bit,
+    // when the tap's positions stay at or above 64 (so the chunk spans at most two powers of two,
+    // whose roundings agree when the first and last fractions do) and do not wrap.
+    const float delay = chunk.predelay[0];
+    for (size_t k = 1; k < static_cast<size_t>(n); ++k)
+        if (chunk.predelay[k] != delay)
+            return false;
+
+    std::array<const float*, numEarlyTaps> frames;
+    __m128 fractions[numEarlyTaps];
+    for (size_t tap = 0; tap < numEarlyTaps; ++tap)
+    {
+        const float d = tapOffset[tap] + delay;
+        const float first = chunk.newestFrame[0] - d;
+        const float last = chunk.newestFrame[static_cast<size_t>(n - 1)] - d;
+        const int firstIndex = simd::floorToInt(first);
+        const int lastIndex = simd::floorToInt(last);
+        const float fraction = first - static_cast<float>(firstIndex);
+        if (! (first >= 64.0f) || lastIndex - firstIndex != n - 1 || last - static_cast<float>(lastIndex) != fraction)
+            return false;
+
+        frames[tap] = input.framesFrom(firstIndex);
+        fractions[tap] = _mm_set1_ps(fraction);
+    }
+
+    constexpr float g0 = 0.9f, g1 = g0 * 0.78f, g2 = g1 * 0.78f, g3 = g2 * 0.78f,
+                    g4 = g3 * 0.78f, g5 = g4 * 0.78f, g6 = g5 * 0.78f, g7 = g6 * 0.78f;
+    // Even taps: the left output takes the left sample and 0.6 of the right; odd taps the other way.
+    alignas(16) static constexpr float tapWeights[numEarlyTaps][4] = {
+        { g0, 0.6f * g0, g0, 0.6f * g0 }, { 0.6f * g1, g1, 0.6f * g1, g1 },
+        { g2, 0.6f * g2, g2, 0.6f * g2 }, { 0.6f * g3, g3, 0.6f * g3, g3 },
+        { g4, 0.6f * g4, g4, 0.6f * g4 }, { 0.6f * g5, g5, 0.6f * g5, g5 },
+        { g6, 0.6f * g6, g6, 0.6f * g6 }, { 0.6f * g7, g7, 0.6f * g7, g7 },
+    };
+
+    // Two frames per vector: (left, right) of frame k and of frame k + 1.
+    for (size_t k = 0; k < static_cast<size_t>(n); k += 2)
+    {
+        __m128 toLeft = _mm_setzero_ps();
+        __m128 toRight = _mm_setzero_ps();
+
+        for (size_t tap = 0; tap < numEarlyTaps; tap += 2)
+        {
+            const auto interpolated = [&](size_t t)
+            {
+                const float* at = frames[t] + 2 * k;
+                const __m128 earlier = _mm_loadu_ps(at);
+                const __m128 later = _mm_loadu_ps(at + 2);
+                return _mm_mul_ps(_mm_add_ps(earlier, _mm_mul_ps(_mm_sub_ps(later, earlier), fractions[t])),
+                                  _mm_load_ps(tapWeights[t]));
+            };
+            toLeft = _mm_add_ps(toLeft, interpolated(tap));
+            toRight = _mm_add_ps(toRight, interpolated(tap + 1));
+        }
+
+        // (left of k, left of k + 1, right of k, right of k + 1), then into frame order.
+        const __m128 sums = _mm_add_ps(_mm_shuffle_ps(toLeft, toRight, _MM_SHUFFLE(2, 0, 2, 0)),
+                                       _mm_shuffle_ps(toLeft, toRight, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128 pairs = _mm_shuffle_ps(sums, sums, _MM_SHUFFLE(3, 1, 2, 0)); // lk rk lk+1 rk+1
+
+        for (size_t m = 0; m < 2 && k + m < static_cast<size_t>(n); ++m)
+        {
+            const float gain = chunk.earlyGain[k + m];
+            const float scale = gain > 0.0001f ? gain * 0.35f : 0.0f;
+            const __m128 frame = m == 0 ? pairs : _mm_movehl_ps(pairs, pairs);
+            _mm_store_ps(chunk.early[k + m].data(), _mm_mul_ps(frame, _mm_setr_ps(scale, scale, 0.0f, 0.0f)));
+        }
+    }
+
+    return true;
 }
 
 void ReverbCore::diffuse(int n) noexcept

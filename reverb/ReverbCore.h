@@ -79,6 +79,8 @@ private:
     void runNetwork(float* wetLeft, float* wetRight, int n) noexcept;
 
     void earlyReflections(int n) noexcept;
+    bool earlyReflectionsSteadyDelay(int n) noexcept;
+    void earlyReflectionsAnyDelay(int n) noexcept;
     void glideLengths() noexcept;
     void updateLengthsSettled() noexcept;
 

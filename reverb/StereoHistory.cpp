@@ -10,8 +10,8 @@ namespace canyon_bloom
         while (size < n + 4)
             size <<= 1;
 
-        // One mirror frame and one frame of padding, so a four-float load at the last frame stays inside.
-        data.assign (static_cast<size_t> (size + 2) * 2, 0.0f);
+        // The mirrored frames, plus one so that a four-float load at the last of them stays inside.
+        data.assign (static_cast<size_t> (size + contiguousFrames + 1) * 2, 0.0f);
         mask = size - 1;
         writePosition = 0;
     }

@@ -8,15 +8,12 @@ namespace canyon_bloom
 {
     // The input's recent past, left and right side by side, for the predelay and the early
     // taps. A read needs both channels at one position, so one frame pair is a single load.
+    // The first frames are mirrored behind the last one, so a run of up to contiguousFrames
+    // consecutive frames can be read from any start without wrapping.
     class StereoHistory
     {
     public:
-        // A read position: the earlier frame and the weight of the later one.
-        struct Position
-        {
-            int index = 0;
-            float fraction = 0.0f;
-        };
+        static constexpr int contiguousFrames = 80;
 
         // Room for at least n samples of delay plus a small margin for the interpolating reads.
         void prepare (int n);
@@ -28,10 +25,10 @@ namespace canyon_bloom
         {
             frameAt (writePosition)[0] = left;
             frameAt (writePosition)[1] = right;
-            if (writePosition == 0)
+            if (writePosition < contiguousFrames)
             {
-                frameAt (getSize())[0] = left;
-                frameAt (getSize())[1] = right;
+                frameAt (getSize() + writePosition)[0] = left;
+                frameAt (getSize() + writePosition)[1] = right;
             }
             writePosition = (writePosition + 1) & mask;
         }
@@ -41,6 +38,8 @@ namespace canyon_bloom
 
         // Frame i and frame i + 1 as (left, right, next left, next right); after the last frame
         // comes the mirror of frame 0, so the four floats are always adjacent.
+        CANYON_BLOOM_ALWAYS_INLINE const float* framesFrom (int index) const noexcept { return frameAt (index & mask); }
+
         CANYON_BLOOM_ALWAYS_INLINE __m128 readFrames (int index) const noexcept
         {
             return _mm_loadu_ps (frameAt (index & mask));
