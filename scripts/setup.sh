@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Everything from a fresh Debian 12 machine to a working plug-in: installs what is missing,
-# builds, installs "Brightmere Aurelle.vst3" into ~/.vst3 and shows what a host sees of it.
+# builds the Linux bundle and installs it into ~/.vst3, shows what a host sees of it, and
+# cross-builds the 64-bit Windows bundle beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh --windows
 scripts/build.sh
 
 bundle="build/Aurelle_artefacts/Release/VST3/Brightmere Aurelle.vst3"
@@ -17,3 +18,7 @@ echo "setup: installed $HOME/.vst3/Brightmere Aurelle.vst3"
 
 # Load the installed copy through JUCE's VST3 hosting, the way a DAW does.
 xvfb-run -a build/tests/host/aurelle_inspect "$HOME/.vst3/Brightmere Aurelle.vst3"
+
+scripts/build-windows.sh
+echo "setup: the Windows bundle is build-windows/Aurelle_artefacts/Release/VST3/Brightmere Aurelle.vst3"
+echo "       (copy that folder into C:\\Program Files\\Common Files\\VST3 on a Windows machine)"
