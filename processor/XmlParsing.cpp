@@ -8,6 +8,46 @@ namespace ambient
     {
         using Pointer = juce::String::CharPointerType;
 
+        // Well-formed UTF-8 by the standard's table: no overlong forms, no surrogates, nothing
+        // above U+10FFFF, no sequence cut short. JUCE's own check lets some of these through,
+        // and its character pointers then step past the end of the text.
+        bool isWellFormedUtf8 (const juce::uint8* bytes, size_t size)
+        {
+            for (size_t i = 0; i < size;)
+            {
+                const auto lead = bytes[i];
+
+                if (lead < 0x80)
+                {
+                    ++i;
+                    continue;
+                }
+
+                size_t extra = 0;
+                juce::uint8 low = 0x80, high = 0xbf; // allowed range of the second byte
+
+                if (lead >= 0xc2 && lead <= 0xdf)      extra = 1;
+                else if (lead == 0xe0)                 { extra = 2; low = 0xa0; }
+                else if (lead == 0xed)                 { extra = 2; high = 0x9f; }
+                else if (lead >= 0xe1 && lead <= 0xef) extra = 2;
+                else if (lead == 0xf0)                 { extra = 3; low = 0x90; }
+                else if (lead >= 0xf1 && lead <= 0xf3) extra = 3;
+                else if (lead == 0xf4)                 { extra = 3; high = 0x8f; }
+                else                                   return false;
+
+                if (size - i <= extra || bytes[i + 1] < low || bytes[i + 1] > high)
+                    return false;
+
+                for (size_t k = 2; k <= extra; ++k)
+                    if ((bytes[i + k] & 0xc0) != 0x80)
+                        return false;
+
+                i += extra + 1;
+            }
+
+            return true;
+        }
+
         bool startsWith (Pointer p, const char* text)
         {
             const auto length = static_cast<int> (std::strlen (text));
@@ -237,9 +277,11 @@ namespace ambient
 
     std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
     {
-        // Bytes that are not UTF-8 are no text of ours; JUCE's conversions to other encodings
+        // Bytes that are not UTF-8 are no text of ours; JUCE's character pointers and conversions
         // can run past their buffers on them, here and wherever the text would travel next.
-        if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), static_cast<int> (text.getNumBytesAsUTF8())))
+        const auto* bytes = text.toRawUTF8();
+
+        if (! isWellFormedUtf8 (reinterpret_cast<const juce::uint8*> (bytes), std::strlen (bytes)))
             return {};
 
         if (! isPlainElementXml (text, maxXmlNesting))

@@ -43,8 +43,18 @@ TEST (XmlParsing, acceptsWhatValueTreesWriteAndRefusesEverythingElse)
         EXPECT_EQ (isPlainElementXml (c.text, ambient::maxXmlNesting), c.accepted) << c.name;
 }
 
-TEST (XmlParsing, parsesOnlyValidUtf8)
+TEST (XmlParsing, parsesOnlyWellFormedUtf8)
 {
-    EXPECT_NE (ambient::parseXmlText (juce::String::fromUTF8 ("<P a=\"\xc3\xa9\"/>")), nullptr);
-    EXPECT_EQ (ambient::parseXmlText (juce::String::fromUTF8 ("<P a=\"\xff\xfe\"/>")), nullptr);
+    const struct { const char* name; const char* bytes; bool accepted; } cases[] = {
+        { "two-byte e acute", "<P a=\"\xc3\xa9\"/>", true },
+        { "four-byte emoji", "<P a=\"\xf0\x9f\x8e\xb9\"/>", true },
+        { "bytes that are never UTF-8", "<P a=\"\xff\xfe\"/>", false },
+        { "an overlong form", "<P a=\"\xc1\xb9\"/>", false },
+        { "a surrogate", "<P a=\"\xed\xa0\x80\"/>", false },
+        { "above U+10FFFF", "<P a=\"\xf4\x90\x80\x80\"/>", false },
+        { "a sequence cut short at the end", "<P/>\xe3", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ambient::parseXmlText (juce::String::fromUTF8 (c.bytes)) != nullptr, c.accepted) << c.name;
 }
