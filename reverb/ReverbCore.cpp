@@ -17,6 +17,26 @@ namespace
     constexpr float rightChainStretch = 1.071f; // decorrelates the right diffuser from the left
     constexpr std::array<float, ReverbCore::numEarlyTaps> earlyTapBaseMs { 7.1f, 11.3f, 16.9f, 23.4f, 31.7f, 41.2f, 52.8f, 61.3f };
 
+    // The early taps' gains: 0.9, losing a factor 0.78 per tap.
+    constexpr float tapGain0 = 0.9f, tapGain1 = tapGain0 * 0.78f, tapGain2 = tapGain1 * 0.78f, tapGain3 = tapGain2 * 0.78f,
+                    tapGain4 = tapGain3 * 0.78f, tapGain5 = tapGain4 * 0.78f, tapGain6 = tapGain5 * 0.78f, tapGain7 = tapGain6 * 0.78f;
+    constexpr std::array<float, ReverbCore::numEarlyTaps> earlyTapGain { tapGain0, tapGain1, tapGain2, tapGain3,
+                                                                         tapGain4, tapGain5, tapGain6, tapGain7 };
+
+    // An even tap feeds the left output with its left sample plus 0.6 of its right one, an odd tap
+    // the right output the other way round: the weights of (left, right, next left, next right).
+    constexpr float rightShare = 0.6f;
+    alignas(16) constexpr float earlyTapWeights[ReverbCore::numEarlyTaps][4] = {
+        { tapGain0, rightShare * tapGain0, tapGain0, rightShare * tapGain0 },
+        { rightShare * tapGain1, tapGain1, rightShare * tapGain1, tapGain1 },
+        { tapGain2, rightShare * tapGain2, tapGain2, rightShare * tapGain2 },
+        { rightShare * tapGain3, tapGain3, rightShare * tapGain3, tapGain3 },
+        { tapGain4, rightShare * tapGain4, tapGain4, rightShare * tapGain4 },
+        { rightShare * tapGain5, tapGain5, rightShare * tapGain5, tapGain5 },
+        { tapGain6, rightShare * tapGain6, tapGain6, rightShare * tapGain6 },
+        { rightShare * tapGain7, tapGain7, rightShare * tapGain7, tapGain7 },
+    };
+
     // Largest size factor 3 and longest predelay 250 ms, so that no setting outgrows the buffers.
     constexpr float longestLineSeconds = 0.0733f * 3.0f;
     constexpr float longestInputSeconds = 0.0613f * 3.0f * 0.8f + 0.25f;
@@ -231,18 +251,13 @@ void ReverbCore::writeInputAndTapIt(const float* inLeft, const float* inRight, i
 
 void ReverbCore::earlyReflectionsAnyDelay(int n) noexcept
 {
-    // g starts at 0.9 and loses a factor 0.78 per tap. An even tap feeds the left output with its
-    // left sample plus 0.6 of its right one, an odd tap the right output the other way round.
     // Interpolation is linear, so a tap's two frames can be weighted g(1 - f) and g f and summed:
     // one four-float load of (left, right, next left, next right) per tap and frame, and the
     // channel weights (1, 0.6) applied once to the sums.
-    constexpr float g0 = 0.9f, g1 = g0 * 0.78f, g2 = g1 * 0.78f, g3 = g2 * 0.78f,
-                    g4 = g3 * 0.78f, g5 = g4 * 0.78f, g6 = g5 * 0.78f, g7 = g6 * 0.78f;
-    constexpr std::array<float, numEarlyTaps> tapGain { g0, g1, g2, g3, g4, g5, g6, g7 };
 
     const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 leftWeights = _mm_setr_ps(1.0f, 0.6f, 1.0f, 0.6f);
-    const __m128 rightWeights = _mm_setr_ps(0.6f, 1.0f, 0.6f, 1.0f);
+    const __m128 leftWeights = _mm_setr_ps(1.0f, rightShare, 1.0f, rightShare);
+    const __m128 rightWeights = _mm_setr_ps(rightShare, 1.0f, rightShare, 1.0f);
 
     // Four frames at a time, every tap, with the eight sums in registers. Frames past n in the
     // last group are computed from whatever the chunk holds there and never used.
@@ -258,7 +273,7 @@ void ReverbCore::earlyReflectionsAnyDelay(int n) noexcept
             const __m128 p = _mm_sub_ps(newest, _mm_add_ps(_mm_set1_ps(tapOffset[tap]), delay));
             const __m128i index = simd::floorToInt(p);
             const __m128 fraction = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
-            const __m128 gain = _mm_set1_ps(tapGain[tap]);
+            const __m128 gain = _mm_set1_ps(earlyTapGain[tap]);
             const __m128 later = _mm_mul_ps(fraction, gain);
             const __m128 earlier = _mm_mul_ps(_mm_sub_ps(one, fraction), gain);
             const __m128 weights01 = _mm_unpacklo_ps(earlier, later); // e0 l0 e1 l1
@@ -332,15 +347,6 @@ bool ReverbCore::earlyReflectionsSteadyDelay(int n) noexcept
         fractions[tap] = _mm_set1_ps(fraction);
     }
 
-    constexpr float g0 = 0.9f, g1 = g0 * 0.78f, g2 = g1 * 0.78f, g3 = g2 * 0.78f,
-                    g4 = g3 * 0.78f, g5 = g4 * 0.78f, g6 = g5 * 0.78f, g7 = g6 * 0.78f;
-    // Even taps: the left output takes the left sample and 0.6 of the right; odd taps the other way.
-    alignas(16) static constexpr float tapWeights[numEarlyTaps][4] = {
-        { g0, 0.6f * g0, g0, 0.6f * g0 }, { 0.6f * g1, g1, 0.6f * g1, g1 },
-        { g2, 0.6f * g2, g2, 0.6f * g2 }, { 0.6f * g3, g3, 0.6f * g3, g3 },
-        { g4, 0.6f * g4, g4, 0.6f * g4 }, { 0.6f * g5, g5, 0.6f * g5, g5 },
-        { g6, 0.6f * g6, g6, 0.6f * g6 }, { 0.6f * g7, g7, 0.6f * g7, g7 },
-    };
 
     // Two frames per vector: (left, right) of frame k and of frame k + 1.
     for (size_t k = 0; k < static_cast<size_t>(n); k += 2)
@@ -356,7 +362,7 @@ bool ReverbCore::earlyReflectionsSteadyDelay(int n) noexcept
                 const __m128 earlier = _mm_loadu_ps(at);
                 const __m128 later = _mm_loadu_ps(at + 2);
                 return _mm_mul_ps(_mm_add_ps(earlier, _mm_mul_ps(_mm_sub_ps(later, earlier), fractions[t])),
-                                  _mm_load_ps(tapWeights[t]));
+                                  _mm_load_ps(earlyTapWeights[t]));
             };
             toLeft = _mm_add_ps(toLeft, interpolated(tap));
             toRight = _mm_add_ps(toRight, interpolated(tap + 1));
