@@ -1,5 +1,6 @@
 #include "processor/XmlParsing.h"
 
+#include <cstring>
 #include <set>
 
 namespace ambient
