@@ -277,3 +277,21 @@ TEST (StateChunkFollowUp, doesNothingOnceTheProcessorIsGone)
     pumpMessages();
     EXPECT_EQ (survivor.getHistorySize(), survivorHistory);
 }
+
+TEST_F (StateChunk, presetNamesWithMarkupAndNonAsciiCharactersSurviveTheRoundTrip)
+{
+    // Users name presets as they like; the chunk escapes what XML needs and must read it back.
+    const juce::String names[] = {
+        "Hall & \"Room\" <1>",
+        juce::String (juce::CharPointer_UTF8 ("Kathedrale \xc3\xbc\xe2\x80\x94 d\xc3\xa9j\xc3\xa0 vu")),
+        "Tab\tand 'quote'",
+    };
+
+    for (const auto& name : names)
+    {
+        processor.setCurrentPresetName (name);
+        canyon_bloom::CanyonBloomProcessor other;
+        restoreState (other, saveState (processor));
+        EXPECT_EQ (other.getCurrentPresetName(), name);
+    }
+}
