@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <list>
 #include <mutex>
 
@@ -156,6 +157,12 @@ float getStringWidth (const juce::Font& font, const juce::String& text)
 
 int roundHalfToEven (double value) noexcept
 {
+    // Converting NaN or a value outside int's range to int is undefined, so such input is
+    // pinned: NaN to 0, everything else to the nearest end of the range.
+    if (std::isnan (value))
+        return 0;
+
+    value = std::clamp (value, (double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max());
     const auto below = std::floor (value);
     const auto fraction = value - below;
 

@@ -18,7 +18,8 @@ juce::Font makeFontFromTypeface (const juce::Typeface::Ptr& typeface, float heig
 float getStringWidth (const juce::Font& font, const juce::String& text);
 
 // The nearest integer, halves going to the even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0),
-// independent of the floating-point environment's rounding mode.
+// independent of the floating-point environment's rounding mode. NaN gives 0; values beyond
+// int's range give its nearest end.
 int roundHalfToEven (double value) noexcept;
 
 // On Linux a typeface that FreeType could not load still comes back as an object, with an

@@ -4,17 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstring>
+#include <limits>
 
 namespace
 {
 TEST (RoundHalfToEven, HalvesGoToTheEvenNeighbourAndEverythingElseToTheNearest)
 {
+    constexpr auto intMax = std::numeric_limits<int>::max();
+    constexpr auto intMin = std::numeric_limits<int>::min();
+    constexpr auto infinity = std::numeric_limits<double>::infinity();
+
     struct Case { double value; int expected; };
-    const std::array<Case, 12> cases { {
+    const Case cases[] {
         { 0.5, 0 }, { 1.5, 2 }, { 2.5, 2 }, { 3.5, 4 }, { -0.5, 0 }, { -1.5, -2 }, { -2.5, -2 },
-        { 2.4999, 2 }, { 2.5001, 3 }, { -2.5001, -3 }, { 7.0, 7 }, { 0.0, 0 } } };
+        { 2.4999, 2 }, { 2.5001, 3 }, { -2.5001, -3 }, { 7.0, 7 }, { 0.0, 0 },
+        // Input that int cannot hold is pinned rather than converted (which would be undefined).
+        { std::numeric_limits<double>::quiet_NaN(), 0 }, { infinity, intMax }, { -infinity, intMin },
+        { 1.0e12, intMax }, { -1.0e12, intMin }, { 2147483646.5, 2147483646 }, { -2147483647.5, intMin },
+    };
 
     for (const auto& c : cases)
         EXPECT_EQ (vt::roundHalfToEven (c.value), c.expected) << c.value;
