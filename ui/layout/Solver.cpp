@@ -5,9 +5,10 @@
 #include "ui/layout/Placement.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace vt::layout
 {
@@ -24,11 +25,14 @@ namespace
     }
 
     // Heights in the band warning: plain decimals, at most six significant digits, no trailing zeros.
+    // The stream keeps the classic locale, so a host that sets a locale with a decimal comma (which
+    // printf would follow) cannot change the message.
     juce::String formatMeasure (float value)
     {
-        std::array<char, 32> text {};
-        std::snprintf (text.data(), text.size(), "%.6g", (double) value);
-        return juce::String (text.data());
+        std::ostringstream text;
+        text.imbue (std::locale::classic());
+        text << std::setprecision (6) << (double) value;
+        return juce::String (text.str());
     }
 
     float headerEstimate (const Description& description)
