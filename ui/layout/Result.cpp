@@ -1,5 +1,6 @@
 #include "ui/layout/Result.h"
 
+#include "ui/ComponentProperties.h"
 #include "ui/Fonts.h"
 #include "ui/JuceCompat.h"
 #include "ui/SectionPalette.h"
@@ -80,7 +81,7 @@ void Result::place (juce::Component& component, const juce::String& cellName, fl
             continue;
 
         if (auto* slider = findSlider (component))
-            slider->getProperties().set ("arcColour", (int) getSectionColour (cell.paletteIndex).getARGB());
+            slider->getProperties().set (getPropertyKeys().arcColour, (int) getSectionColour (cell.paletteIndex).getARGB());
 
         break;
     }
