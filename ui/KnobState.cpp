@@ -21,9 +21,11 @@ bool readBool (const juce::NamedValueSet& properties, const juce::Identifier& ke
     return value != nullptr && static_cast<bool> (*value);
 }
 
+// Read through int64 and keep the low 32 bits: an int, an int64 and a double holding an ARGB value
+// above 0x7fffffff all give the same colour, where var's double-to-int conversion would be undefined.
 juce::Colour toColour (const juce::var& argb)
 {
-    return juce::Colour (static_cast<juce::uint32> (static_cast<int> (argb)));
+    return juce::Colour (static_cast<juce::uint32> (static_cast<juce::int64> (argb)));
 }
 
 bool isBipolar (const juce::Slider& slider, const juce::NamedValueSet& properties)

@@ -197,4 +197,24 @@ TEST (KnobState, VaryArcColourAndBypassComeFromTheSlidersOwnProperties)
     slider->getProperties().set ("vtBypassed", true);
     EXPECT_TRUE (stateOf (*slider).bypassed);
 }
+
+TEST (KnobState, ArgbColoursReadTheSameFromIntInt64AndDoubleValues)
+{
+    // Opaque colours lie above 0x7fffffff, so only the int form is negative.
+    const juce::var forms[] { (int) 0xffa596d6, (juce::int64) 0xffa596d6, 4289042134.0 };
+
+    for (const auto& argb : forms)
+    {
+        auto slider = makeSlider ({});
+        slider->getProperties().set ("arcColour", argb);
+        slider->getProperties().set ("modDepth", 0.1);
+        slider->getProperties().set ("modColour", argb);
+        const auto state = stateOf (*slider);
+
+        ASSERT_TRUE (state.arcColour.has_value()) << argb.toString();
+        EXPECT_EQ (state.arcColour->getARGB(), 0xffa596d6u) << argb.toString();
+        ASSERT_TRUE (state.modulation.has_value()) << argb.toString();
+        EXPECT_EQ (state.modulation->modColour.getARGB(), 0xffa596d6u) << argb.toString();
+    }
+}
 } // namespace
