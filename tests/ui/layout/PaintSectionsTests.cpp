@@ -1,3 +1,5 @@
+#include "ui/Fonts.h"
+#include "ui/JuceCompat.h"
 #include "ui/layout/Result.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,51 @@ TEST (LayoutPaintSections, laneActivityComesFromTheCallbackAndDefaultsToActive)
     EXPECT_EQ (asked, 2);
     EXPECT_TRUE (sameColumn (byDefault, allActive, 46, 30, 46));
     EXPECT_FALSE (sameColumn (byDefault, noneActive, 46, 30, 46));
+}
+
+// The title line's inked columns as runs, one per letter (the spaced title font keeps letters apart).
+struct TitleInk
+{
+    explicit TitleInk (const juce::Image& image)
+    {
+        bool inRun = false;
+
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            bool inked = false;
+            for (int y = 4; y < 20 && ! inked; ++y)
+                inked = image.getPixelAt (x, y).getBrightness() > 0.5f;
+
+            letters += inked && ! inRun ? 1 : 0;
+            right = inked ? x : right;
+            inRun = inked;
+        }
+    }
+
+    int letters = 0;
+    int right = -1;
+};
+
+TEST (LayoutPaintSections, longTitleShrinksToTheWidthLeftByTheMarginsAndTheDice)
+{
+    // A title a quarter wider than its room is set at 80 % of the size (still above the 9-unit floor),
+    // so every letter fits; drawn at full size its last letters would be dropped.
+    const juce::String title ("Reflections");
+    const auto fullWidth = vt::getStringWidth (vt::getSpacedTitleFont (11.5f), title.toUpperCase());
+
+    for (const bool withDice : { true, false })
+    {
+        SCOPED_TRACE (withDice ? "with dice" : "without dice");
+        const float room = 0.8f * fullWidth;
+        const float sectionWidth = room + 24.0f + (withDice ? 22.0f : 0.0f);
+
+        Result result;
+        result.sections = { { "s", title, { 0, 0, sectionWidth, 60 }, 60, {}, withDice ? "s$dice" : "" } };
+        const TitleInk ink (paint (result, 1.0f, 300, 60));
+
+        EXPECT_EQ (ink.letters, title.length());
+        EXPECT_LE (ink.right, 12.0f + room);
+    }
 }
 
 TEST (LayoutPaintSections, labelsAreDrawnInTheirRectangles)
