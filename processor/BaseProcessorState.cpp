@@ -16,6 +16,26 @@ namespace ambient
         const juce::Identifier varyType { "VARY" };
         const juce::Identifier idProperty { "id" };
         const juce::Identifier valueProperty { "value" };
+        const juce::Identifier parameterType { "PARAM" };
+
+        // A parameter's value lives in the "PARAM" child that names it; another child that happens
+        // to carry an "id" (a stray attribute in "VARY", say) is not a parameter.
+        juce::ValueTree findParameterChild (const juce::ValueTree& tree, const juce::String& parameterID)
+        {
+            for (const auto& child : tree)
+                if (child.hasType (parameterType) && child.getProperty (idProperty).toString() == parameterID)
+                    return child;
+            return {};
+        }
+
+        // JUCE's parameter state binds a parameter to every child whose "id" names it, whatever
+        // the child's type, so an "id" outside the "PARAM" children would take over a parameter.
+        void dropIdsOutsideParameters (juce::ValueTree& tree)
+        {
+            for (auto child : tree)
+                if (! child.hasType (parameterType))
+                    child.removeProperty (idProperty, nullptr);
+        }
 
         // copyXmlToBinary's header: the magic "VC2!" read as a little-endian int, then the text length.
         constexpr int chunkMagic = 0x21324356;
@@ -102,7 +122,7 @@ namespace ambient
 
             float target = ranged->getDefaultValue();
 
-            if (const auto child = tree.getChildWithProperty (idProperty, ranged->getParameterID()); child.isValid())
+            if (const auto child = findParameterChild (tree, ranged->getParameterID()); child.isValid())
             {
                 auto value = static_cast<double> (child.getProperty (valueProperty, 0.0));
 
@@ -188,6 +208,7 @@ namespace ambient
 
         auto restored = juce::ValueTree::fromXml (*xml);
         dropNaNValues (restored);
+        dropIdsOutsideParameters (restored);
 
         // Taken before the tree goes live: the parameter state then appends a child of its own
         // for every parameter the tree did not name.
@@ -199,7 +220,7 @@ namespace ambient
         {
             const auto* withID = dynamic_cast<const juce::HostedAudioProcessorParameter*> (parameter);
             named.push_back (withID != nullptr
-                             && restored.getChildWithProperty (idProperty, withID->getParameterID()).isValid());
+                             && findParameterChild (restored, withID->getParameterID()).isValid());
         }
 
         // Inserted before the swap rather than after it, so the live tree is never written

@@ -8,6 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET="${FUZZ_SECONDS:-60}"
+# A fixed seed makes a run repeatable: the same binary and corpus try the same inputs in the same
+# order, so a CI result can be reproduced, and a faster machine only gets further along the same
+# sequence. FUZZ_SEED=0 lets libFuzzer pick one, for exploring beyond it.
+SEED="${FUZZ_SEED:-1}"
 SUPPRESSIONS="$PWD/tests/sanitizers"
 
 if [ ! -x build-asan/tests/fuzz/aurelle_fuzz_staterestore ] || [ ! -x build-asan/tests/fuzz/aurelle_fuzz_presetfile ]; then
@@ -29,7 +33,7 @@ fuzz() {
     ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$SUPPRESSIONS/ubsan.supp" \
         "build-asan/tests/fuzz/$target" "$scratch" "$seeds" \
-            -max_total_time="$SECONDS_PER_TARGET" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+            -seed="$SEED" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
             -dict=tests/fuzz/fuzz.dict -artifact_prefix="$findings/$target-" -print_final_stats=1 \
             > "$findings/$target.log" 2>&1 || status=$?
     tail -n 25 "$findings/$target.log"
