@@ -4,11 +4,6 @@
 
 namespace canyon_bloom
 {
-    void DelayBuffer::prepare (int n)
-    {
-        allocate (n + 4);
-    }
-
     void DelayBuffer::allocate (int minimumSize)
     {
         int size = 1;
