@@ -128,7 +128,9 @@ TEST_F (UserPresets, savedFilesAlwaysLandInsideTheFolder)
         const auto target = store.getTargetFile (c.name, c.category);
         EXPECT_EQ (relativePath (target, folder).replaceCharacter (juce::File::getSeparatorChar(), '/'), c.expected) << "name \"" << c.name << "\", category \"" << c.category << "\"";
         if (target != juce::File())
+        {
             EXPECT_TRUE (target.isAChildOf (folder));
+        }
     }
 }
 
