@@ -92,9 +92,11 @@ namespace canyon_bloom
         const auto spaceIndex = spaceTypeIndex (read (type));
         const auto& space = spaceTypes[static_cast<size_t> (spaceIndex)];
 
+        const auto [sizeFactor, automaticDecay] = computeSpaceSize (read (size), spaceIndex);
+
         ReverbSettings settings;
-        settings.sizeFactor = computeSpaceSize (read (size), spaceIndex).first;
-        settings.rt60Seconds = getEffectiveDecay();
+        settings.sizeFactor = sizeFactor;
+        settings.rt60Seconds = read (decayManual) > 0.5f ? read (decay) : automaticDecay; // getEffectiveDecay's rule, reusing the size computed above
         settings.dampingHz = 20000.0f * std::pow (0.035f, std::clamp (read (damping) * 0.01f, 0.0f, 1.0f));
         settings.modulation = read (modulation) * 0.01f;
         settings.diffusion = std::min (read (diffusion) * 0.01f + space.diffusionAdd, 1.0f);
