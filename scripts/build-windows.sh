@@ -30,7 +30,8 @@ stage configure cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DJUCE_DIR="$juce_dir" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DAURELLE_BUILD_BENCH=OFF
+    -DAURELLE_BUILD_BENCH=OFF \
+    -DAURELLE_BUILD_TOOLS=OFF
 
 export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
 stage "build (-j$jobs)" cmake --build "$build" --parallel "$jobs"

@@ -17,7 +17,7 @@ cp -R "$bundle" "$HOME/.vst3/"
 echo "setup: installed $HOME/.vst3/Brightmere Aurelle.vst3"
 
 # Load the installed copy through JUCE's VST3 hosting, the way a DAW does.
-xvfb-run -a build/tests/host/aurelle_show_plugin "$HOME/.vst3/Brightmere Aurelle.vst3"
+xvfb-run -a build/tools/aurelle_show_plugin "$HOME/.vst3/Brightmere Aurelle.vst3"
 
 scripts/build-windows.sh
 echo "setup: the Windows bundle is build-windows/Aurelle_artefacts/Release/VST3/Brightmere Aurelle.vst3"

@@ -1,4 +1,5 @@
 #include "FuzzChecks.h"
+#include "support/MessagePump.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     // loop would, so that they are fuzzed too and the queue stays short.
     static int inputs = 0;
     if (++inputs % 64 == 0)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        aurelle_test::pumpMessagesFor (5);
 
     return 0;
 }

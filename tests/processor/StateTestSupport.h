@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/MessagePump.h"
 #include "support/ProcessorFixture.h"
 
 #include <cstdlib>
@@ -11,7 +12,7 @@ namespace aurelle_test
     // message loop would between two calls.
     inline void pumpMessages (int milliseconds = 30)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        pumpMessagesFor (milliseconds);
     }
 
     inline float realValue (juce::RangedAudioParameter& parameter)
