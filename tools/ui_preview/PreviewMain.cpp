@@ -6,6 +6,7 @@
 // surfaces.png         section panels, lane chips and the display panel on the backdrop
 // type.png             the ten embedded faces through their font functions
 // knob-bodies.png      the two embedded knob-body renderings on a panel
+// knobs-*.png, knob-readouts.png   the knob in every state (tools/ui_preview/KnobSheet.h)
 
 #include "resources/EmbeddedData.h"
 #include "resources/NamedResource.h"
@@ -15,6 +16,7 @@
 #include "ui/SectionPalette.h"
 #include "ui/SurfacePainters.h"
 #include "ui/Theme.h"
+#include "tools/ui_preview/KnobSheet.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -195,5 +197,6 @@ int main (int argc, char** argv)
     ok &= save (renderSurfaces(), folder.getChildFile ("surfaces.png"));
     ok &= save (renderType(), folder.getChildFile ("type.png"));
     ok &= save (renderKnobBodies(), folder.getChildFile ("knob-bodies.png"));
+    ok &= aurelle_preview::writeKnobSheets (folder);
     return ok ? 0 : 1;
 }
