@@ -314,9 +314,22 @@ namespace vt
         }
 
         const auto lit = getToggleState() || highlighted;
-        g.setColour (getGlyphColour (dark, !isEnabled(), lit));
-
+        const auto colour = getGlyphColour (dark, !isEnabled(), lit);
         GlyphPainter painter (g, juce::jmax (0.075f * s, 1.2f));
-        drawGlyph (painter, box, icon);
+
+        // A translucent glyph is drawn opaque into a layer of its alpha, so that where a stroke
+        // and a fill overlap (the arrow heads, the power stroke) it does not show darker.
+        if (colour.isOpaque())
+        {
+            g.setColour (colour);
+            drawGlyph (painter, box, icon);
+        }
+        else
+        {
+            g.beginTransparencyLayer (colour.getFloatAlpha());
+            g.setColour (colour.withAlpha (1.0f));
+            drawGlyph (painter, box, icon);
+            g.endTransparencyLayer();
+        }
     }
 } // namespace vt
