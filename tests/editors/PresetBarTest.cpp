@@ -1,0 +1,323 @@
+#include "editors/PresetBar.h"
+#include "platform/FolderOpener.h"
+#include "processor/StateTestSupport.h"
+#include "ui/Fonts.h"
+#include "ui/RenderHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using namespace aurelle_test;
+
+    // A real product processor in a temporary HOME, with user presets written as real files.
+    // Each preset carries its own "size", so the loaded entry can be told from its name twins.
+    class PresetBarTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { pumpMessages(); }
+
+        juce::File folder() const { return ambient::BaseProcessor::getUserPresetFolder(); }
+
+        void writePreset (const juce::String& relativePath, float size)
+        {
+            const auto file = folder().getChildFile (relativePath);
+            ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+
+            auto tree = processor.createPresetTree();
+            for (auto child : tree)
+                if (child.getProperty ("id").toString() == "size")
+                    child.setProperty ("value", size, nullptr);
+
+            ASSERT_TRUE (file.replaceWithText (ambient::UserPresetStore::toFileText (tree)));
+        }
+
+        float size() { return realValue (*processor.getValueTreeState().getParameter ("size")); }
+
+        ScopedTemporaryHome home;
+        canyon_bloom::CanyonBloomProcessor processor;
+        ambient::PresetBar bar{ processor };
+    };
+
+    TEST_F (PresetBarTest, previousFromInitLoadsTheLastEntry)
+    {
+        bar.step (-1);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Tape Drone Hold");
+        EXPECT_EQ (processor.getCurrentProgram(), 8);
+
+        writePreset ("Pads/Warm.vtpreset", 11.0f);
+        writePreset ("Zed.vtpreset", 13.0f);
+        processor.setCurrentProgram (0);
+        bar.step (-1);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Zed"); // category "User" sorts after "Pads"
+        EXPECT_FLOAT_EQ (size(), 13.0f);
+    }
+
+    // Next walks every entry once and comes back to "Init", Previous the same way backwards,
+    // even through a user preset named like a program and one name in two adjacent categories.
+    TEST_F (PresetBarTest, nextAndPreviousVisitEveryEntryThroughRepeatedNames)
+    {
+        writePreset ("Alpha/Pad.vtpreset", 11.0f);
+        writePreset ("Beta/Pad.vtpreset", 13.0f);
+        writePreset ("Velvet Hall.vtpreset", 17.0f);
+        writePreset ("Zen.vtpreset", 19.0f);
+
+        const auto list = bar.buildPresetList();
+        ASSERT_EQ (list.size(), 13u);
+
+        for (const auto delta : { 1, -1 })
+        {
+            SCOPED_TRACE (delta);
+            processor.setCurrentProgram (0);
+            int expected = 0;
+
+            for (int i = 0; i < 13; ++i)
+            {
+                bar.step (delta);
+                expected = (expected + delta + 13) % 13;
+                const auto& entry = list[static_cast<size_t> (expected)];
+                ASSERT_EQ (processor.getCurrentPresetName(), entry.name) << i;
+
+                if (entry.isProgram())
+                    EXPECT_EQ (processor.getCurrentProgram(), entry.programIndex);
+                else
+                    EXPECT_FLOAT_EQ (size(), ambient::UserPresetStore::readPresetFile (entry.file)
+                                                 .getChildWithProperty ("id", "size")
+                                                 .getProperty ("value"));
+            }
+
+            EXPECT_EQ (processor.getCurrentPresetName(), "Init");
+        }
+    }
+
+    TEST_F (PresetBarTest, eachLoadIsOneUndoStepAndTheNameFollows)
+    {
+        writePreset ("Warm.vtpreset", 11.0f);
+        const auto before = processor.getHistorySize();
+
+        bar.handleMenuResult (10, bar.buildPresetList()); // entry 9: the user preset
+        EXPECT_EQ (processor.getCurrentPresetName(), "Warm");
+        EXPECT_GT (processor.getHistorySize(), before);
+
+        pumpMessages();
+        EXPECT_EQ (bar.getNameButton().getButtonText(), "Warm");
+
+        processor.undo();
+        EXPECT_FLOAT_EQ (size(), 40.0f);
+    }
+
+    TEST_F (PresetBarTest, menuModelTicksTheProgramAndTheUserPresetOfTheCurrentName)
+    {
+        writePreset ("Velvet Hall.vtpreset", 17.0f);
+        writePreset ("Factory/Deep.vtpreset", 19.0f);
+        processor.setCurrentProgram (4);
+
+        const auto model = bar.buildMenuModel();
+
+        ASSERT_EQ (model.factory.size(), 9u);
+        EXPECT_TRUE (model.factory[4].ticked);
+        EXPECT_EQ (model.factory[4].text, "Velvet Hall");
+        ASSERT_EQ (model.categories.size(), 2u);
+        EXPECT_EQ (model.categories[0].name, "Factory"); // a user category, under the "User" header
+        EXPECT_EQ (model.categories[1].name, "User");
+        EXPECT_EQ (model.categories[1].items.front().id, 11);
+        EXPECT_TRUE (model.categories[1].items.front().ticked);
+    }
+
+    TEST_F (PresetBarTest, menuResultsOutsideTheListChangeNothing)
+    {
+        const auto list = bar.buildPresetList();
+        const auto history = processor.getHistorySize();
+
+        for (const auto result : { 0, -1, 10, 9999, 10002 })
+            bar.handleMenuResult (result, list);
+
+        EXPECT_EQ (processor.getCurrentPresetName(), "Init");
+        EXPECT_EQ (processor.getHistorySize(), history);
+    }
+
+    TEST_F (PresetBarTest, openPresetFolderCreatesItAndHandsItToTheOpenerAsOneArgument)
+    {
+        juce::Array<juce::File> opened;
+        const platform::ScopedFolderOpenerOverride opener ([&] (const juce::File& f)
+                                                           {
+            opened.add (f);
+            return juce::Result::ok(); });
+
+        ASSERT_FALSE (folder().exists());
+        bar.handleMenuResult (ambient::PresetMenuModel::openFolderId, bar.buildPresetList());
+
+        EXPECT_TRUE (folder().isDirectory());
+        ASSERT_EQ (opened.size(), 1);
+        EXPECT_EQ (opened[0], folder());
+        EXPECT_EQ (bar.getErrorAlert(), nullptr);
+    }
+
+    //==============================================================================
+    // The dialog and the alerts are windows of their own: these need the X server.
+    class PresetBarDialogTest : public PresetBarTest
+    {
+    protected:
+        void SetUp() override
+        {
+            AURELLE_REQUIRE_DISPLAY();
+            PresetBarTest::SetUp();
+        }
+
+        ambient::SaveDialog& openDialog (const juce::String& name, const juce::String& category)
+        {
+            bar.showSaveDialog();
+            auto* dialog = bar.getSaveDialog();
+            EXPECT_NE (dialog, nullptr);
+            dialog->getTextEditor ("name")->setText (name);
+            dialog->getTextEditor ("category")->setText (category);
+            return *dialog;
+        }
+
+        void clickSave (const juce::String& name, const juce::String& category)
+        {
+            openDialog (name, category).triggerButtonClick ("Save");
+            pumpMessagesUntil ([this]
+                               { return bar.getSaveDialog() == nullptr; },
+                               1000);
+        }
+    };
+
+    TEST_F (PresetBarDialogTest, dialogStartsWithTheCurrentNameAndUserInTheKitsFaces)
+    {
+        processor.setCurrentProgram (2);
+        bar.showSaveDialog();
+        auto* dialog = bar.getSaveDialog();
+        ASSERT_NE (dialog, nullptr);
+
+        EXPECT_TRUE (dialog->isCurrentlyModal());
+        EXPECT_EQ (dialog->getName(), "Save preset");
+        EXPECT_EQ (dialog->getTextEditor ("name")->getText(), "Wooden Study");
+        EXPECT_EQ (dialog->getTextEditor ("category")->getText(), "User");
+        EXPECT_EQ (dialog->getTextEditor ("name")->getFont().getTypefacePtr(), vt::getUiTypeface());
+        EXPECT_EQ (&dialog->getLookAndFeel(), &bar.getPopupLookAndFeel());
+
+        dialog->triggerButtonClick ("Cancel");
+        pumpMessagesUntil ([this]
+                           { return bar.getSaveDialog() == nullptr; },
+                           1000);
+        EXPECT_EQ (bar.getSaveDialog(), nullptr);
+        EXPECT_FALSE (folder().exists());
+    }
+
+    TEST_F (PresetBarDialogTest, savesIntoTheCategoryFolderAndTakesTheTypedName)
+    {
+        struct Case
+        {
+            const char* name;
+            const char* category;
+            const char* relativePath;
+        };
+        const Case cases[] = {
+            { "  Bright Room ", "User", "Bright Room.vtpreset" },
+            { "Empty", "", "Empty.vtpreset" },
+            { "Lower", "user", "user/Lower.vtpreset" },
+            { "Pad: 2", " Pads ", "Pads/Pad 2.vtpreset" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const ChangeCounter changes (processor);
+            clickSave (c.name, c.category);
+
+            EXPECT_TRUE (folder().getChildFile (c.relativePath).existsAsFile());
+            EXPECT_EQ (processor.getCurrentPresetName(), juce::String (c.name).trim());
+            pumpMessages();
+            EXPECT_GE (changes.count, 1);
+            EXPECT_EQ (bar.getNameButton().getButtonText(), juce::String (c.name).trim());
+        }
+    }
+
+    TEST_F (PresetBarDialogTest, refusesANameThatCleansToNothingAndKeepsTheDialogOpen)
+    {
+        for (const auto* name : { "", "  ", "///", "..", "?*:" })
+        {
+            SCOPED_TRACE (name);
+            auto& dialog = openDialog (name, "User");
+            dialog.attemptSave();
+            pumpMessages();
+
+            EXPECT_EQ (bar.getSaveDialog(), &dialog);
+            EXPECT_TRUE (dialog.isCurrentlyModal());
+            EXPECT_TRUE (dialog.getRefusal().isNotEmpty());
+            dialog.triggerButtonClick ("Cancel");
+            pumpMessagesUntil ([this]
+                               { return bar.getSaveDialog() == nullptr; },
+                               1000);
+        }
+
+        EXPECT_FALSE (folder().exists());
+        EXPECT_EQ (processor.getCurrentPresetName(), "Init");
+    }
+
+    TEST_F (PresetBarDialogTest, aFailedWriteKeepsTheNameAndTheFolderAndSaysWhy)
+    {
+        // A folder where the preset file would go: the write cannot replace it.
+        const auto blocker = folder().getChildFile ("Hall.vtpreset");
+        ASSERT_TRUE (blocker.createDirectory().wasOk());
+        ASSERT_TRUE (blocker.getChildFile ("keep.txt").replaceWithText ("keep"));
+        processor.setCurrentProgram (3);
+        pumpMessages();
+
+        const ChangeCounter changes (processor);
+        clickSave ("Hall", "User");
+        pumpMessages();
+
+        EXPECT_EQ (processor.getCurrentPresetName(), "Stone Cellar");
+        EXPECT_EQ (bar.getNameButton().getButtonText(), "Stone Cellar");
+        EXPECT_EQ (changes.count, 0);
+        EXPECT_TRUE (blocker.isDirectory());
+        EXPECT_EQ (blocker.getChildFile ("keep.txt").loadFileAsString(), "keep");
+
+        auto* alert = bar.getErrorAlert();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), "Preset not saved");
+        EXPECT_EQ (&alert->getLookAndFeel(), &bar.getPopupLookAndFeel());
+    }
+
+    TEST_F (PresetBarDialogTest, aFailingOpenerIsReportedInAnAlert)
+    {
+        const platform::ScopedFolderOpenerOverride opener ([] (const juce::File&)
+                                                           { return juce::Result::fail ("No program to open folders was found"); });
+
+        bar.handleMenuResult (ambient::PresetMenuModel::openFolderId, bar.buildPresetList());
+
+        ASSERT_NE (bar.getErrorAlert(), nullptr);
+        EXPECT_TRUE (bar.getErrorAlert()->isCurrentlyModal());
+    }
+
+    TEST (PresetBarLifetime, theBarClosesItsDialogAndDropsLateResults)
+    {
+        AURELLE_REQUIRE_DISPLAY();
+        ScopedTemporaryHome home;
+        canyon_bloom::CanyonBloomProcessor processor;
+        pumpMessages();
+
+        juce::Component::SafePointer<ambient::SaveDialog> dialog;
+        {
+            juce::Component window;
+            window.setSize (400, 100);
+            ambient::PresetBar bar (processor);
+            window.addAndMakeVisible (bar);
+            bar.setBounds (0, 0, 300, 22);
+            const vt::test::ScopedDesktopWindow desktop (window);
+
+            bar.showMenu();
+            bar.showSaveDialog();
+            dialog = bar.getSaveDialog();
+            ASSERT_NE (dialog, nullptr);
+        }
+
+        EXPECT_EQ (dialog, nullptr);
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages (100);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Init");
+        EXPECT_FALSE (ambient::BaseProcessor::getUserPresetFolder().exists());
+    }
+}
