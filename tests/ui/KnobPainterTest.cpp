@@ -292,7 +292,7 @@ namespace
         const auto withoutArc = renderKnob (state);
 
         for (const auto& [origin, drawsArc] : { std::pair{ 0.4985f, false }, std::pair{ 0.5015f, false },
-                                               std::pair{ 0.497f, true }, std::pair{ 0.503f, true } })
+                                                std::pair{ 0.497f, true }, std::pair{ 0.503f, true } })
         {
             state.origin = origin;
             const auto image = renderKnob (state);
@@ -393,5 +393,47 @@ namespace
         const auto ring = colourAt (focused, 0.5f, 29.5f);
         expectColourNear (ring, vt::theme::accent.withAlpha (0.85f), 8, "focus ring");
         EXPECT_EQ (colourAt (plain, 0.5f, 29.5f).getAlpha(), 0);
+    }
+
+    TEST (KnobPainter, ADefaultAtAnEndOfTheTravelReplacesThatEndsTickWithItsDot)
+    {
+        // Copper where the default dot sits, grey where a tick stands.
+        const auto isCopper = [] (juce::Colour c)
+        { return c.getAlpha() > 40 && c.getRed() - c.getBlue() > 60; };
+        const auto isGrey = [] (juce::Colour c)
+        { return c.getAlpha() > 40 && std::abs (c.getRed() - c.getBlue()) < 40; };
+
+        struct Case
+        {
+            float defaultPos;
+            bool dotAtStart, dotAtEnd;
+        };
+        for (const auto& c : { Case{ 0.0f, true, false }, Case{ 1.0f, false, true }, Case{ 0.5f, false, false } })
+        {
+            auto state = makeState (0.5f);
+            state.defaultPos = c.defaultPos;
+            state.atDefault = c.defaultPos == 0.5f;
+            const auto image = renderKnob (state);
+            const vt::test::ScopedFailureDump dump (image, juce::String (c.defaultPos));
+
+            const auto start = colourAt (image, 0.0f, 27.5f);
+            const auto end = colourAt (image, 1.0f, 27.5f);
+            EXPECT_TRUE (c.dotAtStart ? isCopper (start) : isGrey (start)) << c.defaultPos << " " << start.toString();
+            EXPECT_TRUE (c.dotAtEnd ? isCopper (end) : isGrey (end)) << c.defaultPos << " " << end.toString();
+
+            // No tick under a faint dot: alone it covers 45 %, over a tick (70 %) it would cover 83 %.
+            if (c.dotAtStart)
+            {
+                EXPECT_LT (start.getAlpha(), 150) << start.toString();
+            }
+            if (c.dotAtEnd)
+            {
+                EXPECT_LT (end.getAlpha(), 150) << end.toString();
+            }
+
+            // The dot itself: at the default blended towards the strong text colour, else faint.
+            const auto dot = colourAt (image, c.defaultPos, 27.55f);
+            EXPECT_TRUE (isCopper (dot)) << c.defaultPos << " " << dot.toString();
+        }
     }
 } // namespace
