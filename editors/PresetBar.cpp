@@ -15,9 +15,9 @@ namespace ambient
     {
     }
 
-    juce::Font PresetBar::NameButton::getNameFont() const
+    juce::Font PresetBar::NameButton::getNameFont (int buttonHeight) const
     {
-        const auto h = (float) getHeight();
+        const auto h = (float) buttonHeight;
         const auto height = layoutMode ? 12.5f * h / 22.0f : juce::jmin (0.56f * h, 13.5f) * juce::jmax (h / 26.0f, 1.0f);
         return vt::makeFont (vt::getUiMediumTypeface(), height, juce::Font::bold);
     }
@@ -25,7 +25,7 @@ namespace ambient
     void PresetBar::NameButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     {
         g.setColour (highlighted || down ? vt::theme::white : vt::theme::textStrong);
-        g.setFont (getNameFont());
+        g.setFont (getNameFont (getHeight()));
         g.drawFittedText (getButtonText(), getLocalBounds(), juce::Justification::centred, 1, 0.8f);
     }
 
@@ -116,7 +116,7 @@ namespace ambient
         }
 
         const auto s = (float) h / 22.0f;
-        const auto nameWidth = juce::roundToInt (vt::getStringWidth (nameButton.getNameFont(), nameButton.getButtonText()) + 16.0f * s);
+        const auto nameWidth = juce::roundToInt (vt::getStringWidth (nameButton.getNameFont (h), nameButton.getButtonText()) + 16.0f * s);
         const auto group = juce::jmin (width, nameWidth + 2 * h + (h + h / 4));
         const auto start = (width - group) / 2;
 

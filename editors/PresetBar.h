@@ -35,8 +35,9 @@ namespace ambient
 
             void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
-            // Bold UI medium: 12.5 × h / 22 in layout mode, else min(0.56 h, 13.5) × max(h / 26, 1).
-            juce::Font getNameFont() const;
+            // Bold UI medium for a button h high: 12.5 × h / 22 in layout mode, else
+            // min(0.56 h, 13.5) × max(h / 26, 1).
+            juce::Font getNameFont (int buttonHeight) const;
 
             bool layoutMode = false;
         };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -142,6 +143,48 @@ namespace
             EXPECT_LE (preset.getRight(), juce::jmax (random.getX(), preset.getX()));
             EXPECT_GE (preset.getWidth(), 0);
         }
+    }
+
+    TEST_F (EditorBaseTest, aShownAdvancedButtonGetsItsSlotBetweenThePresetAndTheRandomBar)
+    {
+        auto& advanced = editor.getAdvancedButton();
+        editor.addAndMakeVisible (advanced);
+        editor.resized();
+
+        const auto random = editor.getRandomBar().getBounds();
+        const auto preset = editor.getPresetBar().getBounds();
+
+        EXPECT_EQ (advanced.getBounds(), juce::Rectangle<int> (random.getX() - 12 - 84, 7, 84, 22));
+        EXPECT_LE (preset.getRight(), advanced.getX() - 12);
+
+        editor.useLayoutOf (872, 336);
+        EXPECT_FALSE (advanced.isVisible());
+    }
+
+    TEST_F (EditorBaseTest, aDiceMovesOnlyItsSectionAsOneUndoStep)
+    {
+        editor.useLayoutOf (872, 336);
+        processor.setRandomAmount (1.0f);
+        pumpMessages();
+
+        const auto value = [this] (const char* id)
+        { return processor.getValueTreeState().getParameter (id)->getValue(); };
+        const auto mix = value ("mix"), width = value ("width"), size = value ("size"), damping = value ("damping");
+        const auto history = processor.getHistorySize();
+
+        auto& dice = *editor.getSectionDice().entries[0].button;
+        ASSERT_EQ (dice.getName(), "space$dice");
+        dice.triggerClick();
+        pumpMessages();
+
+        EXPECT_FLOAT_EQ (value ("mix"), mix);
+        EXPECT_FLOAT_EQ (value ("width"), width);
+        EXPECT_TRUE (value ("size") != size || value ("damping") != damping);
+        EXPECT_EQ (processor.getHistorySize(), history + 1);
+
+        processor.undo();
+        EXPECT_FLOAT_EQ (value ("size"), size);
+        EXPECT_FLOAT_EQ (value ("damping"), damping);
     }
 
     TEST_F (EditorBaseTest, aDesignWidthOfZeroScalesByOne)

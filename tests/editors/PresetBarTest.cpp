@@ -2,6 +2,7 @@
 #include "platform/FolderOpener.h"
 #include "processor/StateTestSupport.h"
 #include "ui/Fonts.h"
+#include "ui/JuceCompat.h"
 #include "ui/RenderHarness.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,50 @@ namespace
         EXPECT_EQ (bar.getErrorAlert(), nullptr);
     }
 
+    TEST_F (PresetBarTest, headerArrangementIsRightAlignedAndIgnoresTheNameLength)
+    {
+        bar.setSize (300, 22);
+        EXPECT_EQ (bar.getSaveButton().getBounds(), juce::Rectangle<int> (278, 0, 22, 22));
+        EXPECT_EQ (bar.getNextButton().getBounds(), juce::Rectangle<int> (257, 0, 14, 22)); // gap 22 / 3 = 7
+        EXPECT_EQ (bar.getPreviousButton().getBounds(), juce::Rectangle<int> (243, 0, 14, 22));
+        EXPECT_EQ (bar.getNameButton().getBounds(), juce::Rectangle<int> (0, 0, 238, 22)); // gap 22 / 4 = 5
+
+        processor.setCurrentProgram (8);
+        pumpMessages();
+        EXPECT_EQ (bar.getNameButton().getBounds(), juce::Rectangle<int> (0, 0, 238, 22));
+
+        bar.setSize (30, 22); // every piece takes what is left, down to nothing
+        EXPECT_EQ (bar.getSaveButton().getBounds(), juce::Rectangle<int> (8, 0, 22, 22));
+        EXPECT_EQ (bar.getNameButton().getWidth(), 0);
+    }
+
+    TEST_F (PresetBarTest, layoutArrangementCentresAGroupThatWidensWithTheName)
+    {
+        bar.useLayout();
+        bar.setSize (400, 22);
+
+        const auto expectGroup = [this] (const juce::String& name)
+        {
+            SCOPED_TRACE (name);
+            EXPECT_EQ (bar.getNameButton().getButtonText(), name);
+            const auto nameWidth = juce::roundToInt (vt::getStringWidth (bar.getNameButton().getNameFont (22), name) + 16.0f);
+            const auto group = nameWidth + 22 + 22 + 22 + 5;
+            const auto start = (400 - group) / 2;
+
+            EXPECT_EQ (bar.getPreviousButton().getBounds(), juce::Rectangle<int> (start, 0, 22, 22));
+            EXPECT_EQ (bar.getNameButton().getBounds(), juce::Rectangle<int> (start + 22, 0, nameWidth, 22));
+            EXPECT_EQ (bar.getNextButton().getBounds(), juce::Rectangle<int> (start + 22 + nameWidth, 0, 22, 22));
+            EXPECT_EQ (bar.getSaveButton().getBounds(), juce::Rectangle<int> (start + group - 22, 0, 22, 22));
+            EXPECT_NEAR (bar.getNameButton().getNameFont (22).getHeight(), 12.5f, 1.0e-4f);
+            return nameWidth;
+        };
+
+        const auto shortWidth = expectGroup ("Init");
+        processor.setCurrentProgram (8);
+        pumpMessages();
+        EXPECT_GT (expectGroup ("Tape Drone Hold"), shortWidth);
+    }
+
     //==============================================================================
     // The dialog and the alerts are windows of their own: these need the X server.
     class PresetBarDialogTest : public PresetBarTest
@@ -290,6 +335,30 @@ namespace
 
         ASSERT_NE (bar.getErrorAlert(), nullptr);
         EXPECT_TRUE (bar.getErrorAlert()->isCurrentlyModal());
+    }
+
+    TEST_F (PresetBarDialogTest, theMenuDrawsWithTheSharedLookInTheKitsFace)
+    {
+        juce::Component window;
+        window.setSize (400, 60);
+        window.addAndMakeVisible (bar);
+        bar.setBounds (0, 0, 300, 22);
+        const vt::test::ScopedDesktopWindow desktop (window);
+
+        bar.showMenu();
+        pumpMessages (50);
+
+        juce::Component* menuWindow = nullptr;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window && c->isShowing())
+                menuWindow = c;
+
+        ASSERT_NE (menuWindow, nullptr);
+        EXPECT_EQ (&menuWindow->getLookAndFeel(), &bar.getPopupLookAndFeel());
+        EXPECT_EQ (menuWindow->getLookAndFeel().getPopupMenuFont().getTypefacePtr(), vt::getUiTypeface());
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages (50);
     }
 
     TEST (PresetBarLifetime, theBarClosesItsDialogAndDropsLateResults)
