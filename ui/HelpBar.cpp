@@ -8,6 +8,7 @@
 #include "ui/Theme.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vt
 {
