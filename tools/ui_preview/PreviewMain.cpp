@@ -7,6 +7,8 @@
 // type.png             the ten embedded faces through their font functions
 // knob-bodies.png      the two embedded knob-body renderings on a panel
 // knobs-*.png, knob-readouts.png   the knob in every state (tools/ui_preview/KnobSheet.h)
+// widgets*.png, icons.png, menus.png   the standard widgets in every state, the icon glyphs, menus,
+//                      alert windows and tooltips (tools/ui_preview/WidgetSheet.h)
 
 #include "resources/EmbeddedData.h"
 #include "resources/NamedResource.h"
@@ -17,6 +19,7 @@
 #include "ui/SurfacePainters.h"
 #include "ui/Theme.h"
 #include "tools/ui_preview/KnobSheet.h"
+#include "tools/ui_preview/WidgetSheet.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -185,6 +188,7 @@ juce::Image renderKnobBodies()
 
 int main (int argc, char** argv)
 {
+    aurelle_preview::prepareWidgetSheets();
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "ui-preview");
     folder.createDirectory();
@@ -198,5 +202,6 @@ int main (int argc, char** argv)
     ok &= save (renderType(), folder.getChildFile ("type.png"));
     ok &= save (renderKnobBodies(), folder.getChildFile ("knob-bodies.png"));
     ok &= aurelle_preview::writeKnobSheets (folder);
+    ok &= aurelle_preview::writeWidgetSheets (folder);
     return ok ? 0 : 1;
 }
