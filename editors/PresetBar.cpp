@@ -277,9 +277,11 @@ namespace ambient
     {
         errorAlert.deleteAndZero();
 
-        auto* alert = new juce::AlertWindow (title, message, juce::MessageBoxIconType::WarningIcon, nullptr);
+        // No icon: JUCE's warning triangle fills half the window in the look's accent and covers
+        // the text. "Close", because the kit's button text writes an all-capitals "OK" as "Ok".
+        auto* alert = new juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon, nullptr);
         alert->setLookAndFeel (&popupLook->look);
-        alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+        alert->addButton ("Close", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
         errorAlert = alert;
         placeOverEditor (*alert);
         alert->enterModalState (true, nullptr, true);

@@ -4,6 +4,7 @@
 #include "ui/Fonts.h"
 #include "ui/JuceCompat.h"
 #include "ui/RenderHarness.h"
+#include "ui/ScopedDefaultLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,26 @@ namespace
     class PresetBarTest : public ::testing::Test
     {
     protected:
-        void SetUp() override { pumpMessages(); }
+        void SetUp() override
+        {
+#if JUCE_WINDOWS
+            // The Documents folder comes from the shell, which a temporary HOME does not move:
+            // only the test Wine prefix (scripts/wine-run.sh) has a scratch one.
+            if (juce::SystemStats::getEnvironmentVariable ("AURELLE_WINE_SANDBOX", {}) != "1")
+                GTEST_SKIP() << "only inside the test Wine prefix";
+
+            folder().deleteRecursively();
+#endif
+            pumpMessages();
+        }
+
+        void TearDown() override
+        {
+#if JUCE_WINDOWS
+            if (juce::SystemStats::getEnvironmentVariable ("AURELLE_WINE_SANDBOX", {}) == "1")
+                folder().getParentDirectory().getParentDirectory().deleteRecursively();
+#endif
+        }
 
         juce::File folder() const { return ambient::BaseProcessor::getUserPresetFolder(); }
 
@@ -364,6 +384,10 @@ namespace
     TEST (PresetBarLifetime, theBarClosesItsDialogAndDropsLateResults)
     {
         AURELLE_REQUIRE_DISPLAY();
+#if JUCE_WINDOWS
+        if (juce::SystemStats::getEnvironmentVariable ("AURELLE_WINE_SANDBOX", {}) != "1")
+            GTEST_SKIP() << "only inside the test Wine prefix";
+#endif
         ScopedTemporaryHome home;
         canyon_bloom::CanyonBloomProcessor processor;
         pumpMessages();
@@ -388,5 +412,62 @@ namespace
         pumpMessages (100);
         EXPECT_EQ (processor.getCurrentPresetName(), "Init");
         EXPECT_FALSE (ambient::BaseProcessor::getUserPresetFolder().exists());
+    }
+}
+
+namespace
+{
+    using namespace aurelle_test;
+
+    // Pictures of the menu, the save dialog and an error alert for a person to look at: set
+    // AURELLE_UI_DUMP_DIR to keep them.
+    TEST (PresetBarPictures, menuDialogAndAlert)
+    {
+        AURELLE_REQUIRE_DISPLAY();
+        if (juce::SystemStats::getEnvironmentVariable ("AURELLE_UI_DUMP_DIR", {}).isEmpty())
+            GTEST_SKIP() << "set AURELLE_UI_DUMP_DIR to write the pictures";
+
+        ScopedTemporaryHome home;
+        const vt::ScopedDefaultLookAndFeel kitLook;
+        canyon_bloom::CanyonBloomProcessor processor;
+        pumpMessages();
+
+        const auto folder = ambient::BaseProcessor::getUserPresetFolder();
+        for (const auto* path : { "Pads/Warm Pad.vtpreset", "Pads/Glass Pad.vtpreset", "Velvet Hall.vtpreset" })
+        {
+            folder.getChildFile (path).getParentDirectory().createDirectory();
+            folder.getChildFile (path).replaceWithText (ambient::UserPresetStore::toFileText (processor.createPresetTree()));
+        }
+
+        processor.setCurrentProgram (4);
+        juce::Component window;
+        window.setSize (400, 60);
+        ambient::PresetBar bar (processor);
+        window.addAndMakeVisible (bar);
+        bar.setBounds (50, 10, 300, 22);
+        const vt::test::ScopedDesktopWindow desktop (window);
+
+        bar.showMenu();
+        pumpMessages (30);
+
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window && c->isShowing())
+                vt::test::dumpImage (c->createComponentSnapshot (c->getLocalBounds()), "menu");
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages (50);
+
+        bar.showSaveDialog();
+        vt::test::dumpImage (bar.getSaveDialog()->createComponentSnapshot (bar.getSaveDialog()->getLocalBounds()), "save");
+        bar.getSaveDialog()->getTextEditor ("name")->setText ("///");
+        bar.getSaveDialog()->attemptSave();
+        vt::test::dumpImage (bar.getSaveDialog()->createComponentSnapshot (bar.getSaveDialog()->getLocalBounds()), "refused");
+        bar.getSaveDialog()->triggerButtonClick ("Cancel");
+        pumpMessages (50);
+
+        const platform::ScopedFolderOpenerOverride opener ([] (const juce::File&)
+                                                           { return juce::Result::fail ("No program to open folders was found (xdg-open is missing)"); });
+        bar.handleMenuResult (ambient::PresetMenuModel::openFolderId, bar.buildPresetList());
+        vt::test::dumpImage (bar.getErrorAlert()->createComponentSnapshot (bar.getErrorAlert()->getLocalBounds()), "alert");
     }
 }
