@@ -169,6 +169,22 @@ namespace aurelle_host
         return juce::File (AURELLE_EDITOR_SCREENSHOTS);
     }
 
+    int differingPixels (const juce::Image& first, const juce::Image& second)
+    {
+        if (!first.isValid() || !second.isValid() || first.getBounds() != second.getBounds())
+            return juce::jmax (first.getWidth() * first.getHeight(), second.getWidth() * second.getHeight());
+
+        const juce::Image::BitmapData a (first, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (second, juce::Image::BitmapData::readOnly);
+        int count = 0;
+
+        for (int y = 0; y < first.getHeight(); ++y)
+            for (int x = 0; x < first.getWidth(); ++x)
+                count += a.getPixelColour (x, y) != b.getPixelColour (x, y) ? 1 : 0;
+
+        return count;
+    }
+
     int countPainted (const juce::Image& image, int threshold)
     {
         int count = 0;

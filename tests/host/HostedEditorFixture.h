@@ -70,6 +70,10 @@ namespace aurelle_host
         std::unique_ptr<AudioThread> audio;
     };
 
-    // Pixels that are not (nearly) black: what a painted editor has and an empty window has not.
-    int countPainted (const juce::Image& image, int threshold = 24);
+    // Pixels that are not black: the host window is filled black under the plug-in's window, and the
+    // editor's darkest surfaces are a little above it.
+    int countPainted (const juce::Image& image, int threshold = 4);
+
+    // Pixels that differ between two pictures of the same size (all of them when the sizes differ).
+    int differingPixels (const juce::Image& first, const juce::Image& second);
 } // namespace aurelle_host
