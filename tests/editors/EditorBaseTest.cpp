@@ -45,12 +45,8 @@ namespace
     {
     public:
         explicit TestEditor (ambient::BaseProcessor& p) :
-            ambient::EditorBase (p) { setSize (800, 500); }
-
-        void useLayoutOf (int width, int height)
+            ambient::EditorBase (p)
         {
-            result = makeResult (width, height);
-
             for (const auto* id : { "size", "damping", "mix", "width" })
             {
                 auto& slider = *knobs.emplace_back (std::make_unique<juce::Slider> (juce::Slider::RotaryHorizontalVerticalDrag,
@@ -60,15 +56,30 @@ namespace
                 addAndMakeVisible (slider);
             }
 
+            setSize (800, 500);
+        }
+
+        void useLayoutOf (int width, int height)
+        {
+            result = makeResult (width, height);
             initialiseLayout (result);
         }
 
+        // Placed from the result, or in the plain arrangement in one row across the body.
         void layoutBody (juce::Rectangle<int> body) override
         {
             lastBody = body;
+            const auto side = juce::roundToInt (96.0f * getScale());
+            const auto step = body.getWidth() / (int) knobs.size();
 
-            for (auto& knob : knobs)
-                result.place (*knob, knob->getName(), getScale());
+            for (size_t i = 0; i < knobs.size(); ++i)
+            {
+                if (usesLayoutArrangement())
+                    result.place (*knobs[i], knobs[i]->getName(), getScale());
+                else
+                    knobs[i]->setBounds (juce::Rectangle<int> (body.getX() + step * (int) i, body.getY(), step, body.getHeight())
+                                             .withSizeKeepingCentre (side, side));
+            }
         }
 
         void paintBody (juce::Graphics& g, juce::Rectangle<int> body) override

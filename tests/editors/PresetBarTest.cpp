@@ -426,6 +426,9 @@ namespace
         AURELLE_REQUIRE_DISPLAY();
         if (juce::SystemStats::getEnvironmentVariable ("AURELLE_UI_DUMP_DIR", {}).isEmpty())
             GTEST_SKIP() << "set AURELLE_UI_DUMP_DIR to write the pictures";
+#if JUCE_WINDOWS
+        GTEST_SKIP() << "writes presets into the Documents folder, which a temporary HOME does not move on Windows";
+#endif
 
         ScopedTemporaryHome home;
         const vt::ScopedDefaultLookAndFeel kitLook;
