@@ -1,12 +1,15 @@
 #include "tools/ui_preview/WidgetSheet.h"
 
-#include "resources/NamedResource.h"
+#include "tools/ui_preview/IconAndMenuSheets.h"
+#include "tools/ui_preview/SheetPainting.h"
+
 #include "tests/support/MessagePump.h"
 #include "tests/ui/XvfbDisplay.h"
 #include "ui/ChoiceButtons.h"
 #include "ui/ComponentProperties.h"
 #include "ui/Fonts.h"
 #include "ui/IconButton.h"
+#include "ui/JuceCompat.h"
 #include "ui/KnobState.h"
 #include "ui/LookAndFeel.h"
 #include "ui/ScopedDefaultLookAndFeel.h"
@@ -16,7 +19,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -39,52 +41,9 @@ namespace aurelle_preview
 
         // Sheet geometry, in logical pixels.
         constexpr int sheetWidth = 1000;
-        constexpr int margin = 24;
-        constexpr int captionWidth = 148;
         constexpr int columnWidth = 136;
         constexpr int bodyRowHeight = 44;
         constexpr int stripRowHeight = 36;
-
-        bool save (const juce::Image& image, const juce::File& file)
-        {
-            file.deleteFile();
-            juce::FileOutputStream stream (file);
-            juce::PNGImageFormat png;
-            const auto ok = stream.openedOk() && png.writeImageToStream (image, stream);
-            std::cout << (ok ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
-            return ok;
-        }
-
-        void paintBackdrop (juce::Graphics& g, juce::Rectangle<float> area)
-        {
-            g.setColour (vt::theme::background);
-            g.fillRect (area);
-
-            int size = 0;
-            if (const auto* data = vt::resources::getNamedResource ("backdrop_jpg", size))
-                g.drawImage (juce::ImageCache::getFromMemory (data, size), area, juce::RectanglePlacement::fillDestination);
-
-            g.setColour (vt::theme::background.withAlpha (0.35f));
-            g.fillRect (area);
-        }
-
-        // The header strip's own darkening, without its texts, behind the dark widgets.
-        void paintStrip (juce::Graphics& g, juce::Rectangle<float> area)
-        {
-            g.setGradientFill (juce::ColourGradient::vertical (vt::theme::black.withAlpha ((juce::uint8) 168), area.getY(),
-                                                               vt::theme::black.withAlpha ((juce::uint8) 117), area.getBottom()));
-            g.fillRect (area);
-            g.setColour (vt::theme::accentLight.withAlpha ((juce::uint8) 76));
-            g.fillRect (area.removeFromBottom (1.0f));
-        }
-
-        void paintCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Colour colour,
-                           juce::Justification justification = juce::Justification::centredLeft, float height = 12.5f)
-        {
-            g.setColour (colour);
-            g.setFont (vt::makeFont (vt::getUiTypeface(), height, juce::Font::plain));
-            g.drawText (text, area, justification, true);
-        }
 
         //==============================================================================
         // A kind of widget: how to make one, which part of it the mouse and the keyboard focus
@@ -274,10 +233,10 @@ namespace aurelle_preview
                 body.setInterceptsMouseClicks (false, true);
                 strip.setInterceptsMouseClicks (false, true);
 
-                auto y = margin + 40;
+                auto y = sheetMargin + 40;
                 y = addBlock (body, bodyKinds, y, bodyRowHeight, 90) + 48;
                 y = addBlock (strip, stripKinds, y, stripRowHeight, 36);
-                setSize (sheetWidth, y + margin);
+                setSize (sheetWidth, y + sheetMargin);
                 body.setBounds (getLocalBounds());
                 strip.setBounds (getLocalBounds());
                 body.toBack();
@@ -312,20 +271,24 @@ namespace aurelle_preview
                 for (const auto& kind : kinds)
                 {
                     const auto height = kind.height > rowHeight - 8 ? tallRowHeight : rowHeight;
-                    rowCaptions.push_back ({ kind.caption, { margin + 16, y, captionWidth - 16, height } });
+                    rowCaptions.push_back ({ kind.caption, { sheetMargin + 16, y, sheetCaptionWidth - 16, height } });
 
                     for (size_t column = 0; column < std::size (allStates); ++column)
                     {
                         auto widget = kind.make();
                         const auto state = allStates[column];
+                        const auto x = sheetMargin + sheetCaptionWidth + (int) column * columnWidth;
 
+                        // A state the widget does not have gets a quiet dash, so the gap reads as meant.
                         if (!kind.show (*widget, state))
+                        {
+                            emptyCells.push_back ({ x - 8, y, columnWidth, height });
                             continue;
+                        }
 
                         if (state == State::disabled)
                             widget->setEnabled (false);
 
-                        const auto x = margin + captionWidth + (int) column * columnWidth;
                         widget->setBounds (x + (columnWidth - kind.width) / 2 - 8, y + (height - kind.height) / 2, kind.width, kind.height);
                         parent.addAndMakeVisible (*widget);
                         auto* target = &kind.target (*widget);
@@ -342,12 +305,12 @@ namespace aurelle_preview
             void paintBackground (juce::Graphics& g)
             {
                 paintBackdrop (g, getLocalBounds().toFloat());
-                paintCaption (g, "Standard widgets through the kit's look", { margin, margin - 6, 600, 26 }, vt::theme::textStrong,
+                paintCaption (g, "Standard widgets through the kit's look", { sheetMargin, sheetMargin - 6, 600, 26 }, vt::theme::textStrong,
                               juce::Justification::centredLeft, 17.0f);
 
                 for (const auto& block : blocks)
                 {
-                    const juce::Rectangle<float> area ((float) margin, (float) block.top, (float) (sheetWidth - 2 * margin),
+                    const juce::Rectangle<float> area ((float) sheetMargin, (float) block.top, (float) (sheetWidth - 2 * sheetMargin),
                                                        (float) (block.bottom - block.top));
                     if (block.dark)
                         paintStrip (g, area);
@@ -355,15 +318,18 @@ namespace aurelle_preview
                         vt::drawPanel (g, area, 1.0f, true);
 
                     paintCaption (g, block.dark ? "In the header strip" : "On the body",
-                                  { margin + 16, block.top + 4, captionWidth, 22 }, vt::theme::title);
+                                  { sheetMargin + 16, block.top + 4, sheetCaptionWidth, 22 }, vt::theme::title);
 
                     for (size_t column = 0; column < std::size (stateNames); ++column)
-                        paintCaption (g, stateNames[column], { margin + captionWidth + (int) column * columnWidth - 8, block.top + 4, columnWidth, 22 },
+                        paintCaption (g, stateNames[column], { sheetMargin + sheetCaptionWidth + (int) column * columnWidth - 8, block.top + 4, columnWidth, 22 },
                                       vt::theme::textMuted, juce::Justification::centred);
                 }
 
                 for (const auto& [text, area] : rowCaptions)
                     paintCaption (g, text, area, vt::theme::text);
+
+                for (const auto& area : emptyCells)
+                    paintCaption (g, vt::fromUtf8 ("\xe2\x80\x93"), area, vt::theme::textDim.withAlpha (0.6f), juce::Justification::centred);
             }
 
             void paintCell (juce::Graphics& g, Cell& cell)
@@ -439,6 +405,7 @@ namespace aurelle_preview
             juce::Component body, strip;
             std::vector<Block> blocks;
             std::vector<std::pair<juce::String, juce::Rectangle<int>>> rowCaptions;
+            std::vector<juce::Rectangle<int>> emptyCells;
             std::vector<Cell> cells;
         };
 
@@ -451,140 +418,6 @@ namespace aurelle_preview
             return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
         }
 
-        //==============================================================================
-        juce::Image renderIcons()
-        {
-            constexpr int cell = 44;
-            const char* const rowNames[]{ "22 on the body", "20 on the body", "22 in the header", "20 in the header",
-                                          "22 hovered", "22 pressed", "22 disabled", "22 disabled, header",
-                                          "40, to see the shapes" };
-            const int width = margin * 2 + captionWidth + 13 * cell;
-            const int height = margin * 2 + 40 + (int) std::size (rowNames) * cell + 20;
-
-            juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-            juce::Graphics g (image);
-            paintBackdrop (g, image.getBounds().toFloat());
-            paintCaption (g, "Icon glyphs", { margin, margin - 6, 400, 26 }, vt::theme::textStrong, juce::Justification::centredLeft, 17.0f);
-
-            const juce::Rectangle<float> panel ((float) margin, (float) margin + 30.0f, (float) (width - 2 * margin), (float) (4 * cell + 8));
-            vt::drawPanel (g, panel.withHeight ((float) (2 * cell + 4)), 1.0f, true);
-            paintStrip (g, panel.withY (panel.getY() + (float) (2 * cell + 4)).withHeight ((float) (2 * cell)));
-            vt::drawPanel (g, panel.withY (panel.getY() + (float) (4 * cell + 4)).withHeight ((float) (3 * cell)), 1.0f, true);
-            paintStrip (g, panel.withY (panel.getY() + (float) (7 * cell + 4)).withHeight ((float) cell));
-            vt::drawPanel (g, panel.withY (panel.getY() + (float) (8 * cell + 8)).withHeight ((float) cell), 1.0f, true);
-
-            juce::Component light, dark;
-            vt::setOnDark (dark);
-
-            for (int row = 0; row < (int) std::size (rowNames); ++row)
-            {
-                const auto y = margin + 34 + row * cell + (row == 8 ? 4 : 0);
-                paintCaption (g, rowNames[row], { margin + 16, y, captionWidth, cell }, vt::theme::text);
-
-                const auto onDark = row == 2 || row == 3 || row == 7;
-                const auto size = row == 1 || row == 3 ? 20 : (row == 8 ? 40 : 22);
-
-                for (int icon = 0; icon < 13; ++icon)
-                {
-                    vt::IconButton button ("icon", icon);
-                    (onDark ? dark : light).addChildComponent (button);
-                    button.setBounds (0, 0, size, size);
-                    button.setEnabled (row != 6 && row != 7);
-
-                    const juce::Graphics::ScopedSaveState saved (g);
-                    g.setOrigin ({ margin + captionWidth + icon * cell + (cell - size) / 2, y + (cell - size) / 2 });
-                    button.paintButton (g, row == 4, row == 5);
-                }
-            }
-
-            return image;
-        }
-
-        //==============================================================================
-        juce::Component* findOpenMenu()
-        {
-            auto& desktop = juce::Desktop::getInstance();
-
-            for (int i = 0; i < desktop.getNumComponents(); ++i)
-                if (auto* window = desktop.getComponent (i); window != nullptr && window->getName() == "menu")
-                    return window;
-
-            return nullptr;
-        }
-
-        juce::Image renderMenus (bool withWindows)
-        {
-            const juce::Rectangle<int> all (0, 0, 900, 420);
-            juce::Image image (juce::Image::ARGB, all.getWidth(), all.getHeight(), true, juce::SoftwareImageType());
-            juce::Graphics g (image);
-            paintBackdrop (g, all.toFloat());
-            paintCaption (g, "Popup menu, alert window and tooltip", { margin, margin - 6, 600, 26 }, vt::theme::textStrong,
-                          juce::Justification::centredLeft, 17.0f);
-
-            vt::LookAndFeel look (vt::theme::accent);
-
-            if (withWindows)
-            {
-                juce::PopupMenu menu;
-                menu.setLookAndFeel (&look);
-                menu.addSectionHeader ("Factory");
-                menu.addItem (1, "Init", true, true);
-                menu.addItem (2, "Paper Booth");
-                menu.addItem (3, "Stone Cellar");
-                menu.addItem (4, "Glass Cathedral", false);
-                menu.addSeparator();
-                menu.addSectionHeader ("User");
-                juce::PopupMenu sub;
-                sub.addItem (10, "Warm Hall");
-                menu.addSubMenu ("Favourites", sub);
-                menu.addItem (5, "Save preset...");
-                menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 40, 60, 1, 1 }).withMinimumWidth (200));
-
-                juce::Component* window = nullptr;
-                aurelle_test::pumpMessagesUntil ([&]
-                                                 { return (window = findOpenMenu()) != nullptr; },
-                                                 2000);
-
-                if (window != nullptr)
-                {
-                    // A menu follows the pointer itself rather than mouse events, so the pointer is
-                    // moved onto the third row for the highlighted item to show.
-                    juce::Desktop::setMousePosition (window->localPointToGlobal (juce::Point<int> (60, 64)));
-                    aurelle_test::pumpMessagesFor (150);
-
-                    const juce::Graphics::ScopedSaveState saved (g);
-                    g.setOrigin ({ margin, 60 });
-                    g.reduceClipRegion (window->getLocalBounds());
-                    window->paintEntireComponent (g, false);
-                }
-
-                juce::PopupMenu::dismissAllActiveMenus();
-                aurelle_test::pumpMessagesFor (50);
-                menu.setLookAndFeel (nullptr);
-            }
-
-            {
-                juce::AlertWindow alert ("Save Preset", "Name the preset; it is saved in the chosen category.",
-                                         juce::MessageBoxIconType::NoIcon);
-                alert.setLookAndFeel (&look);
-                alert.addTextEditor ("name", "Warm Hall");
-                alert.addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
-                alert.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-
-                const juce::Graphics::ScopedSaveState saved (g);
-                g.setOrigin ({ 330, 60 });
-                g.reduceClipRegion (alert.getLocalBounds());
-                alert.paintEntireComponent (g, false);
-                alert.setLookAndFeel (nullptr);
-            }
-
-            const juce::String tip ("Randomize only this section, by the Random amount");
-            const auto tipBounds = look.getTooltipBounds (tip, { 0, 0 }, { 0, 0, 800, 600 });
-            const juce::Graphics::ScopedSaveState saved (g);
-            g.setOrigin ({ 330, 340 });
-            look.drawTooltip (g, tip, tipBounds.getWidth(), tipBounds.getHeight());
-            return image;
-        }
     } // namespace
 
     void prepareWidgetSheets()
@@ -617,8 +450,8 @@ namespace aurelle_preview
         if (withWindows)
             sheet.removeFromDesktop();
 
-        ok &= save (renderIcons(), folder.getChildFile ("icons.png"));
-        ok &= save (renderMenus (withWindows), folder.getChildFile ("menus.png"));
+        ok &= save (renderIconSheet(), folder.getChildFile ("icons.png"));
+        ok &= save (renderMenuSheet (withWindows), folder.getChildFile ("menus.png"));
         return ok;
     }
 } // namespace aurelle_preview
