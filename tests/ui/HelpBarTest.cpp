@@ -199,6 +199,10 @@ namespace
         editor.addAndMakeVisible (bar);
         bar.setBounds (0, 174, 400, 26);
 
+        // Window exposures (other tests' windows going away) then draw the cached picture, so
+        // paint runs only when the bar itself asks for a repaint.
+        bar.setBufferedToImage (true);
+
         const vt::test::ScopedDesktopWindow window (editor);
         auto mouse = juce::Desktop::getInstance().getMainMouseSource();
 
