@@ -159,6 +159,7 @@ namespace
 
         render (c, state, vt::drawKnob, {});
         const auto layers = vt::getKnobLayerCache().getNumEntries();
+        EXPECT_EQ (layers, 5); // fixed strokes, value ring and its tip, Vary range, body
         render (c, state, vt::drawKnob, {});
         EXPECT_EQ (pictures.getNumEntries(), 1);
         EXPECT_EQ (vt::getKnobLayerCache().getNumEntries(), layers);
