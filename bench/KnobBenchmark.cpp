@@ -6,8 +6,8 @@
 //               picture built from the cached fixed layers;
 //   unchanged - drawKnob repainting the same state, a copy of the last picture.
 // Warm paints find their pixel size in the caches; cold ones meet a size that none holds (the
-// body image's halving chain and every layer run inside the paint, as on a corner-drag resize
-// step). Prints Google Benchmark's own lines and then tables of medians over the repetitions,
+// body image's halving chain and every layer run inside the paint, as for the first knob of a
+// class on a corner-drag resize step); new-size paints find only the body image. Prints Google Benchmark's own lines and then tables of medians over the repetitions,
 // with what the product's twelve knobs cost per frame.
 
 #include "ui/KnobMetrics.h"
@@ -60,17 +60,31 @@ namespace
         return state;
     }
 
+    enum class Warmth
+    {
+        warm,
+        newSize, // no layer or picture of this size, but its body image (as for the second and
+                 // further knobs of a class on a resize step)
+        cold // nothing cached (the first knob of a class on a resize step)
+    };
+
+    const char* getWarmthName (Warmth warmth)
+    {
+        return warmth == Warmth::warm ? "warm" : warmth == Warmth::newSize ? "newsize"
+                                                                           : "cold";
+    }
+
     struct CaseKey
     {
         int sizeClass;
         float scale;
         bool enabled;
-        bool cold;
+        Warmth warmth;
         Mode mode;
 
         bool operator<(const CaseKey& other) const
         {
-            return std::tie (sizeClass, scale, enabled, cold, mode) < std::tie (other.sizeClass, other.scale, other.enabled, other.cold, other.mode);
+            return std::tie (sizeClass, scale, enabled, warmth, mode) < std::tie (other.sizeClass, other.scale, other.enabled, other.warmth, other.mode);
         }
     };
 
@@ -95,11 +109,14 @@ namespace
 
         for (auto _ : state)
         {
-            // Cold: the paint meets a pixel size that no cache holds.
-            if (key.cold)
+            // The paint meets a pixel size that no cache, or only the body image cache, holds.
+            if (key.warmth != Warmth::warm)
             {
                 state.PauseTiming();
-                clearAllCaches();
+                if (key.warmth == Warmth::cold)
+                    clearAllCaches();
+                else
+                    vt::knob_painter_detail::clearKnobPictureCaches();
                 state.ResumeTiming();
             }
 
@@ -139,36 +156,44 @@ namespace
         void printTable() const
         {
             std::printf ("\nmicroseconds per knob paint, medians (software renderer, into an image)\n");
-            std::printf ("%-6s %-6s %-9s %13s %13s %13s %13s\n", "class", "scale", "mode", "enabled warm", "disabled warm",
-                         "enabled cold", "disabled cold");
+            std::printf ("%-6s %-6s %-9s %13s %13s %13s %13s %13s\n", "class", "scale", "mode", "enabled warm",
+                         "disabled warm", "enabled cold", "disabled cold", "new size");
 
             for (int sizeClass = 0; sizeClass < 3; ++sizeClass)
                 for (const auto scale : scales)
                     for (const auto mode : { Mode::vectors, Mode::moving, Mode::unchanged })
-                        std::printf ("%-6d %-6.1f %-9s %13.1f %13.1f %13.1f %13.1f\n", sizeClass, scale, getModeName (mode),
-                                     at ({ sizeClass, scale, true, false, mode }), at ({ sizeClass, scale, false, false, mode }),
-                                     at ({ sizeClass, scale, true, true, mode }), at ({ sizeClass, scale, false, true, mode }));
+                        std::printf ("%-6d %-6.1f %-9s %13.1f %13.1f %13.1f %13.1f %13.1f\n", sizeClass, scale,
+                                     getModeName (mode), at ({ sizeClass, scale, true, Warmth::warm, mode }),
+                                     at ({ sizeClass, scale, false, Warmth::warm, mode }),
+                                     at ({ sizeClass, scale, true, Warmth::cold, mode }),
+                                     at ({ sizeClass, scale, false, Warmth::cold, mode }),
+                                     at ({ sizeClass, scale, true, Warmth::newSize, mode }));
 
-            std::printf ("\nthe product's twelve knobs (2 large, 4 medium, 6 small), enabled, microseconds per frame\n");
-            std::printf ("and share of one core when repainted every 33 ms\n");
+            std::printf ("\nthe product's twelve knobs (2 large, 4 medium, 6 small), enabled, microseconds per frame,\n");
+            std::printf ("with the share of one core when they are repainted every 33 ms\n");
             for (const auto scale : scales)
                 for (const auto mode : { Mode::vectors, Mode::moving, Mode::unchanged })
                 {
-                    double warm = 0.0, cold = 0.0;
+                    double warm = 0.0, resize = 0.0;
                     for (int sizeClass = 0; sizeClass < 3; ++sizeClass)
                     {
                         const auto count = productKnobsPerClass[(size_t) sizeClass];
-                        warm += count * at ({ sizeClass, scale, true, false, mode });
-                        // On a resize step every knob of a class meets the new size, but only the
-                        // first of them pays for the body image; the others find it in the cache.
-                        // Their layers and pictures are their own, so they pay for those (the
-                        // moving figure, which builds a picture from warm layers, stands for
-                        // them as a lower bound).
-                        const auto others = mode == Mode::vectors ? Mode::vectors : Mode::moving;
-                        cold += at ({ sizeClass, scale, true, true, mode }) + (count - 1) * at ({ sizeClass, scale, true, false, others });
+                        warm += count * at ({ sizeClass, scale, true, Warmth::warm, mode });
+
+                        // On a resize step every knob meets a new size: the first of a class
+                        // scales the body image, the others find it; a new size is never an
+                        // unchanged picture. Vector painting keeps nothing but the body image.
+                        const auto paintMode = mode == Mode::vectors ? Mode::vectors : Mode::moving;
+                        const auto others = mode == Mode::vectors ? Warmth::warm : Warmth::newSize;
+                        resize += at ({ sizeClass, scale, true, Warmth::cold, paintMode }) + (count - 1) * at ({ sizeClass, scale, true, others, paintMode });
                     }
-                    std::printf ("scale %.1f %-9s: %8.1f warm (%5.1f %%), %8.1f on a resize step\n", scale, getModeName (mode),
-                                 warm, warm / 330.0, cold);
+
+                    std::printf ("scale %.1f %-9s: %8.1f warm (%5.1f %%)", scale, getModeName (mode), warm, warm / 330.0);
+
+                    if (mode != Mode::unchanged)
+                        std::printf (", %8.1f on a resize step", resize);
+
+                    std::printf ("\n");
                 }
         }
 
@@ -198,14 +223,15 @@ namespace
             for (const auto scale : scales)
                 for (const auto mode : { Mode::vectors, Mode::moving, Mode::unchanged })
                     for (const auto enabled : { true, false })
-                        for (const auto cold : { false, true })
+                        for (const auto warmth : { Warmth::warm, Warmth::newSize, Warmth::cold })
                         {
-                            // A cold unchanged paint is a cold moving one: nothing is cached.
-                            if (mode == Mode::unchanged && cold)
+                            // A new size is never an unchanged picture, and vector painting keeps
+                            // only the body image: those cases measure nothing new.
+                            if ((mode == Mode::unchanged && warmth != Warmth::warm) || (warmth == Warmth::newSize && (mode != Mode::moving || !enabled)))
                                 continue;
 
-                            const CaseKey key{ sizeClass, scale, enabled, cold, mode };
-                            const auto name = std::string ("drawKnob/") + classNames[sizeClass] + "/scale" + std::to_string ((int) scale) + "/" + getModeName (mode) + (enabled ? "/enabled" : "/disabled") + (cold ? "/cold" : "/warm");
+                            const CaseKey key{ sizeClass, scale, enabled, warmth, mode };
+                            const auto name = std::string ("drawKnob/") + classNames[sizeClass] + "/scale" + std::to_string ((int) scale) + "/" + getModeName (mode) + (enabled ? "/enabled/" : "/disabled/") + getWarmthName (warmth);
                             benchmark::RegisterBenchmark (name.c_str(), [key] (benchmark::State& state)
                                                           { paintKnob (state, key); })
                                 ->Unit (benchmark::kMicrosecond);

@@ -156,8 +156,22 @@ namespace vt
         bytes += size;
     }
 
+    bool KnobPictureCache::isRequestedAgain (const KnobPictureKey& key)
+    {
+        if (requested.count (key.hash()) != 0)
+            return true;
+
+        // Forgetting all at once is enough: a key forgotten is only made one paint later.
+        if ((int) requested.size() >= 8 * maxEntries)
+            requested.clear();
+
+        requested.insert (key.hash());
+        return false;
+    }
+
     void KnobPictureCache::clear()
     {
+        requested.clear();
         entries.clear();
         bytes = 0;
     }

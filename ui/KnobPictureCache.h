@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 // Pictures of knob parts kept as images at device resolution, so that a repaint composites
 // pixels instead of stroking paths again. Part of the knob painter (ui/KnobPainter.h).
@@ -70,6 +71,11 @@ namespace vt
         juce::Image find (const KnobPictureKey& key);
         void store (const KnobPictureKey& key, const juce::Image& image);
 
+        // True when the key was asked about before (since the last clear), so that a picture is
+        // made only for what is painted more than once. The first call for a key notes it and
+        // returns false. Keys are remembered by hash: a collision only makes a picture early.
+        bool isRequestedAgain (const KnobPictureKey& key);
+
         int getNumEntries() const noexcept { return (int) entries.size(); }
         std::size_t getNumBytes() const noexcept { return bytes; }
         void clear();
@@ -91,6 +97,7 @@ namespace vt
         int maxEntries;
         std::size_t maxBytes;
         std::unordered_map<KnobPictureKey, Entry, Hash> entries;
+        std::unordered_set<std::size_t> requested;
         std::size_t bytes = 0;
         std::uint64_t clock = 0;
     };

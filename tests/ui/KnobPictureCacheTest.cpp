@@ -132,11 +132,15 @@ namespace
                 const auto vectors = render (c, state, detail::drawKnobWithVectors, background);
                 const auto layersCold = render (c, state, detail::drawKnobFromLayers, background);
                 const auto layersWarm = render (c, state, detail::drawKnobFromLayers, background);
+                // First paint: fixed layers made, rings stroked; second: the picture and the
+                // rings' images made; third: the picture copied.
+                const auto pictureFirst = render (c, state, vt::drawKnob, background);
                 const auto pictureCold = render (c, state, vt::drawKnob, background);
                 const auto pictureWarm = render (c, state, vt::drawKnob, background);
                 const vt::test::ScopedFailureDump dump (pictureWarm, label);
 
                 for (const auto& [how, image] : { std::pair{ "layers, cold", layersCold }, std::pair{ "layers, warm", layersWarm },
+                                                  std::pair{ "picture, first", pictureFirst },
                                                   std::pair{ "picture, cold", pictureCold }, std::pair{ "picture, warm", pictureWarm } })
                 {
                     const auto d = compare (image, vectors);
@@ -157,18 +161,28 @@ namespace
         detail::clearKnobPictureCaches();
         auto& pictures = vt::getKnobPictureCache();
 
+        // The first paint builds the fixed layers and strokes the moving rings; the second
+        // paint of the same state makes its picture and the images of its rings, and every paint
+        // after that copies the picture.
         render (c, state, vt::drawKnob, {});
+        EXPECT_EQ (pictures.getNumEntries(), 0);
+        EXPECT_EQ (vt::getKnobLayerCache().getNumEntries(), 2); // fixed strokes and body
+        render (c, state, vt::drawKnob, {});
+        EXPECT_EQ (pictures.getNumEntries(), 1);
         const auto layers = vt::getKnobLayerCache().getNumEntries();
-        EXPECT_EQ (layers, 5); // fixed strokes, value ring and its tip, Vary range, body
+        EXPECT_EQ (layers, 5); // and the value ring, its tip and the Vary range
         render (c, state, vt::drawKnob, {});
         EXPECT_EQ (pictures.getNumEntries(), 1);
         EXPECT_EQ (vt::getKnobLayerCache().getNumEntries(), layers);
 
-        // The live dot moving: a new picture, but the fixed layers are reused.
+        // The live dot moving: drawn from the layers, no new picture and no new layer; a second
+        // paint in the new state makes its picture.
         state.varyLive = 0.5f;
         render (c, state, vt::drawKnob, {});
-        EXPECT_EQ (pictures.getNumEntries(), 2);
+        EXPECT_EQ (pictures.getNumEntries(), 1);
         EXPECT_EQ (vt::getKnobLayerCache().getNumEntries(), layers);
+        render (c, state, vt::drawKnob, {});
+        EXPECT_EQ (pictures.getNumEntries(), 2);
 
         for (const auto& change : std::initializer_list<std::function<void (vt::KnobState&)>>{ [] (vt::KnobState& s)
                                                                                                { s.focused = true; },
@@ -181,12 +195,14 @@ namespace
             auto changed = state;
             change (changed);
             render (c, changed, vt::drawKnob, {});
+            render (c, changed, vt::drawKnob, {});
             EXPECT_EQ (pictures.getNumEntries(), before + 1);
         }
 
         // Another offset inside the device pixel is another picture too.
         const Case moved{ "large", vt::largeKnob, 2.0f, { 2.25f, 2.0f }, [] (vt::KnobState&) {} };
         const auto before = pictures.getNumEntries();
+        render (moved, state, vt::drawKnob, {});
         render (moved, state, vt::drawKnob, {});
         EXPECT_EQ (pictures.getNumEntries(), before + 1);
     }
@@ -220,6 +236,11 @@ namespace
         cache.store (key (5), image (20));
         EXPECT_EQ (cache.getNumBytes(), 20u * 20u * 4u);
         EXPECT_EQ (cache.find (key (5)).getWidth(), 20);
+
+        EXPECT_FALSE (cache.isRequestedAgain (key (7)));
+        EXPECT_TRUE (cache.isRequestedAgain (key (7)));
+        cache.clear();
+        EXPECT_FALSE (cache.isRequestedAgain (key (7)));
 
         // Keys are compared word by word; -0 and +0 are one key.
         EXPECT_TRUE (vt::KnobPictureKey().add (0.0f) == vt::KnobPictureKey().add (-0.0f));
