@@ -82,7 +82,16 @@ namespace effect_layout
         bool isRefreshing() const { return isTimerRunning(); }
 
         void layoutBody (juce::Rectangle<int> body) override;
+        // Paints the section layer (paintSectionLayer).
         void paintBody (juce::Graphics& g, juce::Rectangle<int> body) override;
+
+        // The section panels, titles, lane strips and caption labels of the layout at the
+        // editor's scale, as vt::layout::Result::paintSections paints them. Nothing on them
+        // changes while the size stays, and they are the costliest part of a frame, so while
+        // laneActive is empty they are drawn once per physical size into an image that every
+        // later frame only composites. A derived editor's paintBody calls this in place of
+        // painting the sections itself.
+        void paintSectionLayer (juce::Graphics& g);
 
         // The standard rule: a switch parameter gets an ambient::ParamButton; a choice with more
         // than 5 options, or in a cell of style 1 (a bar), a boxed, centred juce::ComboBox; any
@@ -105,6 +114,9 @@ namespace effect_layout
     private:
         void createControls (const Captions& captions, const ControlRule& controlRule);
         void timerCallback() override;
+
+        // The section layer at its physical size; remade when the size changes.
+        juce::Image sectionLayer;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
     };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -337,6 +338,57 @@ TEST (LayoutEditorRule, theProductLayoutGetsTheProductsControls)
     EXPECT_EQ (dynamic_cast<ambient::Knob*> (editor.getView ("early"))->getCaption(), "Early");
     editor.initialise();
     EXPECT_EQ (editor.getBounds(), Rect (0, 0, 872, 336));
+}
+
+namespace
+{
+    // Pixels whose channels differ by more than the rounding of compositing a layer.
+    int countDifferentPixels (const juce::Image& a, const juce::Image& b)
+    {
+        EXPECT_EQ (a.getBounds(), b.getBounds());
+        int different = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y);
+                const auto q = b.getPixelAt (x, y);
+                const auto apart = [] (juce::uint8 u, juce::uint8 v)
+                { return std::abs ((int) u - (int) v) > 3; };
+                if (apart (p.getAlpha(), q.getAlpha()) || apart (p.getRed(), q.getRed()) || apart (p.getGreen(), q.getGreen()) || apart (p.getBlue(), q.getBlue()))
+                    ++different;
+            }
+        return different;
+    }
+} // namespace
+
+TEST_F (LayoutEditorOnProduct, theSectionLayerLooksLikeTheSectionsPaintedDirectly)
+{
+    editor.initialise();
+
+    for (const auto size : { juce::Point<int> (608, 320), juce::Point<int> (912, 480) })
+    {
+        editor.setSize (size.x, size.y);
+        const auto s = editor.getScale();
+
+        for (const auto pixelScale : { 1.0f, 2.0f })
+        {
+            const auto direct = vt::test::renderOffscreen (
+                size.x, size.y, [&] (juce::Graphics& g)
+                { editor.getLayout().paintSections (g, s, {}); },
+                {}, pixelScale);
+
+            // The first paint makes the layer, the second only composites it.
+            for (int frame = 0; frame < 2; ++frame)
+            {
+                const auto layered = vt::test::renderOffscreen (
+                    size.x, size.y, [&] (juce::Graphics& g)
+                    { editor.paintSectionLayer (g); },
+                    {}, pixelScale);
+                const vt::test::ScopedFailureDump dump (layered, juce::String (size.x) + "x" + juce::String (pixelScale));
+                EXPECT_EQ (countDifferentPixels (layered, direct), 0) << size.x << " wide at pixel scale " << pixelScale;
+            }
+        }
+    }
 }
 
 namespace
