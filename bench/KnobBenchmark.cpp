@@ -2,12 +2,14 @@
 // every knob on each of its 33 ms ticks: each size class at scales 1 and 2, enabled and
 // disabled (a transparency layer), three ways:
 //   vectors   - every layer stroked and filled (the painting without its caches, as before);
-//   moving    - drawKnob while the value and the Vary offset move, so every paint is a new
-//               picture built from the cached fixed layers;
+//   moving    - drawKnob while the value and the Vary offset move on every paint, so each paint
+//               is drawn from the cached fixed layers with the moving rings on top;
 //   unchanged - drawKnob repainting the same state, a copy of the last picture.
 // Warm paints find their pixel size in the caches; cold ones meet a size that none holds (the
 // body image's halving chain and every layer run inside the paint, as for the first knob of a
-// class on a corner-drag resize step); new-size paints find only the body image. Prints Google Benchmark's own lines and then tables of medians over the repetitions,
+// class on a corner-drag resize step); new-size paints find only the body image. Also the
+// caption line and value box of a medium knob's cell, which the knob control paints under its
+// knob. Prints Google Benchmark's own lines and then tables of medians over the repetitions,
 // with what the product's twelve knobs cost per frame.
 
 #include "ui/KnobMetrics.h"
@@ -140,10 +142,35 @@ namespace
         }
     }
 
+    // The caption line and the value box under one knob, as the knob control paints them on
+    // every repaint of its cell (they are not cached).
+    void paintReadouts (benchmark::State& state, float scale)
+    {
+        const auto metrics = vt::getKnobMetrics (vt::mediumKnob);
+        const auto width = metrics.cellWidth * scale;
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (width) + 1, juce::roundToInt (metrics.cellHeight * scale) + 1, true,
+                           juce::SoftwareImageType());
+        juce::Slider slider;
+        slider.setRange (0.0, 10.0);
+        slider.setValue (1.2);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            juce::Rectangle<float> caption (0.0f, metrics.labelY * scale, width, metrics.labelHeight * scale);
+            juce::Rectangle<float> value (0.0f, metrics.valueY * scale, width, metrics.valueHeight * scale);
+            vt::drawKnobCaption (g, caption, scale, slider, "Decay", false);
+            vt::drawKnobValue (g, value, scale, slider, "1.20 s", false);
+            benchmark::DoNotOptimize (image.getPixelData());
+            benchmark::ClobberMemory();
+        }
+    }
+
     class TableReporter : public benchmark::ConsoleReporter
     {
     public:
         void expect (const std::string& name, CaseKey key) { keys.emplace (name, key); }
+        void expectReadouts (const std::string& name, float scale) { readoutNames.emplace (name, scale); }
 
         void ReportRuns (const std::vector<Run>& runs) override
         {
@@ -151,6 +178,9 @@ namespace
             for (const auto& run : runs)
                 if (const auto found = keys.find (run.run_name.function_name); found != keys.end() && run.run_type == Run::RT_Iteration)
                     microseconds[found->second].push_back (run.GetAdjustedRealTime()); // in the unit registered: µs
+                else if (const auto readout = readoutNames.find (run.run_name.function_name);
+                         readout != readoutNames.end() && run.run_type == Run::RT_Iteration)
+                    readoutMicroseconds[readout->second].push_back (run.GetAdjustedRealTime());
         }
 
         void printTable() const
@@ -195,17 +225,27 @@ namespace
 
                     std::printf ("\n");
                 }
+
+            std::printf ("\ncaption line and value box of one knob (not cached), microseconds\n");
+            for (const auto scale : scales)
+            {
+                const auto one = median (readoutMicroseconds.count (scale) != 0 ? readoutMicroseconds.at (scale) : std::vector<double>{});
+                std::printf ("scale %.1f: %8.1f per knob, %8.1f for twelve (%5.1f %%)\n", scale, one, 12.0 * one, 12.0 * one / 330.0);
+            }
         }
 
     private:
         double at (CaseKey key) const
         {
             const auto found = microseconds.find (key);
+            return found != microseconds.end() ? median (found->second) : 0.0;
+        }
 
-            if (found == microseconds.end() || found->second.empty())
+        static double median (std::vector<double> times)
+        {
+            if (times.empty())
                 return 0.0;
 
-            auto times = found->second;
             std::sort (times.begin(), times.end());
             const auto n = times.size();
             return n % 2 == 1 ? times[n / 2] : 0.5 * (times[n / 2 - 1] + times[n / 2]);
@@ -213,10 +253,21 @@ namespace
 
         std::map<std::string, CaseKey> keys;
         std::map<CaseKey, std::vector<double>> microseconds;
+        std::map<std::string, float> readoutNames;
+        std::map<float, std::vector<double>> readoutMicroseconds;
     };
 
     void registerAll (TableReporter& reporter)
     {
+        for (const auto scale : scales)
+        {
+            const auto name = "readouts/scale" + std::to_string ((int) scale);
+            benchmark::RegisterBenchmark (name.c_str(), [scale] (benchmark::State& state)
+                                          { paintReadouts (state, scale); })
+                ->Unit (benchmark::kMicrosecond);
+            reporter.expectReadouts (name, scale);
+        }
+
         const char* classNames[]{ "large", "medium", "small" };
 
         for (int sizeClass = 0; sizeClass < 3; ++sizeClass)
