@@ -177,8 +177,9 @@ namespace effect_layout
             return;
         }
 
-        if (sectionLayer.getWidth() != layerWidth || sectionLayer.getHeight() != layerHeight)
+        if (sectionLayer.getWidth() != layerWidth || sectionLayer.getHeight() != layerHeight || sectionLayerScale != s)
         {
+            sectionLayerScale = s;
             sectionLayer = juce::Image (juce::Image::ARGB, layerWidth, layerHeight, true, juce::SoftwareImageType());
             juce::Graphics layer (sectionLayer);
             layer.addTransform (juce::AffineTransform::scale ((float) layerWidth / (float) getWidth(),

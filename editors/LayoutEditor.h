@@ -115,8 +115,11 @@ namespace effect_layout
         void createControls (const Captions& captions, const ControlRule& controlRule);
         void timerCallback() override;
 
-        // The section layer at its physical size; remade when the size changes.
+        // The section layer at its physical size and the scale it was painted at; remade when
+        // either changes (the scale changes without a new size when initialise sets the
+        // design size).
         juce::Image sectionLayer;
+        float sectionLayerScale = 0.0f;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
     };

@@ -363,6 +363,11 @@ namespace
 
 TEST_F (LayoutEditorOnProduct, theSectionLayerLooksLikeTheSectionsPaintedDirectly)
 {
+    // Painted once in the plain arrangement at the size that initialise then keeps: only the
+    // scale changes, and the layer must follow it.
+    editor.setSize (608, 320);
+    vt::test::renderOffscreen (608, 320, [&] (juce::Graphics& g)
+                               { editor.paintSectionLayer (g); });
     editor.initialise();
 
     for (const auto size : { juce::Point<int> (608, 320), juce::Point<int> (912, 480) })
