@@ -256,6 +256,52 @@ namespace
         screenshot (*window, "undo");
     }
 
+    TEST_F (HostedEditor, theHelpBarNamesWhatIsUnderThePointerAndASectionDiceRandomisesOnlyItsSection)
+    {
+        ASSERT_TRUE (screen.hasTestExtension());
+        const auto window = openEditor (*plugin);
+        const auto area = window->getScreenArea();
+        const auto helpBar = juce::Rectangle<int> (0, 310, designWidth, 26);
+        const auto helpBarNow = [&]
+        { return screen.grab (helpBar + area.getPosition()); };
+
+        // Away from every control the bar shows the tagline; over the echogram its name and text.
+        screen.moveTo (atDesign (area, 6, 40));
+        aurelle_host::pumpHostMessages (300);
+        const auto idle = helpBarNow();
+        screen.moveTo (atDesign (area, 200, 96));
+        aurelle_host::pumpHostMessages (300);
+        const auto overEchogram = helpBarNow();
+        screenshot (*window, "help-over-echogram");
+        EXPECT_GT (differingPixels (idle, overEchogram), 200);
+
+        // The dice of "Space" (cell 342, 51, 18, 18) changes Size, Width and the space type only.
+        std::map<juce::String, float> before;
+        for (auto* parameter : plugin->getParameters())
+            before[parameter->getName (64)] = parameter->getValue();
+
+        screen.moveTo (atDesign (area, 351, 60));
+        aurelle_host::pumpHostMessages (60);
+        screen.press();
+        aurelle_host::pumpHostMessages (60);
+        screen.release();
+        aurelle_host::pumpHostMessages (300);
+
+        const juce::StringArray spaceSection{ "Size", "Width", "Space" };
+        int changedInSection = 0;
+        for (auto* parameter : plugin->getParameters())
+        {
+            const auto name = parameter->getName (64);
+            const auto changed = std::abs (parameter->getValue() - before[name]) > 1.0e-4f;
+            if (spaceSection.contains (name))
+                changedInSection += changed ? 1 : 0;
+            else if (name != "Program") // a randomised state is no longer a factory program
+                EXPECT_FALSE (changed) << name.toStdString();
+        }
+        EXPECT_GE (changedInSection, 1);
+        screenshot (*window, "space-dice");
+    }
+
     TEST_F (HostedEditor, openResizeAndCloseFiftyTimesWithTwoInstancesWhileAudioRuns)
     {
         // A second instance, created and destroyed in every round right after its editor closes, with
