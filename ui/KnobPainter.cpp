@@ -163,26 +163,16 @@ namespace vt
             return sector;
         }
 
-        // A ring over the whole travel, seen through the sector between two angles. The ring's
-        // image is made only when the same ring is asked for a second time; until then the ring
-        // is stroked between the two angles, which costs less than the whole ring.
-        template <typename Paint, typename Stroke>
+        // A ring over the whole travel, seen through the sector between two angles.
+        template <typename Paint>
         void drawRingInSector (juce::Graphics& g, const KnobDeviceFrame& frame, const KnobGeometry& k,
-                               const KnobPictureKey& key, float angleA, float angleB, Paint&& paint, Stroke&& stroke)
+                               const KnobPictureKey& key, float angleA, float angleB, Paint&& paint)
         {
             // The same test as the stroke between two angles.
             if (!(std::abs (angleA - angleB) >= 0.001f))
                 return;
 
-            auto& cache = getKnobLayerCache();
-
-            if (!cache.find (key).isValid() && !cache.isRequestedAgain (key))
-            {
-                stroke();
-                return;
-            }
-
-            const auto image = findOrPaint (cache, key, frame, paint);
+            const auto image = findOrPaint (getKnobLayerCache(), key, frame, paint);
             const juce::Graphics::ScopedSaveState saved (g);
             g.reduceClipRegion (makeSector (k, angleA, angleB));
             drawKnobLayerImage (g, frame, image);
@@ -220,17 +210,13 @@ namespace vt
                 stack.add (arc->colour).add (state.bypassed);
                 drawRingInSector (
                     g, frame, k, stack, arc->originAngle, arc->valueAngle, [&] (juce::Graphics& layer)
-                    { paintValueStack (layer, k, state, sizeClass, arc->colour, beforeStart, afterEnd); },
-                    [&]
-                    { paintValueStack (g, k, state, sizeClass, arc->colour, arc->originAngle, arc->valueAngle); });
+                    { paintValueStack (layer, k, state, sizeClass, arc->colour, beforeStart, afterEnd); });
 
                 auto tip = makeKey (Layer::valueTip, k, frame, sizeClass);
                 tip.add (arc->tipColour);
                 drawRingInSector (
                     g, frame, k, tip, arc->tipAngle, arc->valueAngle, [&] (juce::Graphics& layer)
-                    { paintValueTip (layer, k, arc->tipColour, beforeStart, afterEnd); },
-                    [&]
-                    { paintValueTip (g, k, arc->tipColour, arc->tipAngle, arc->valueAngle); });
+                    { paintValueTip (layer, k, arc->tipColour, beforeStart, afterEnd); });
 
                 drawValueDot (g, k, *arc);
             }
@@ -242,9 +228,7 @@ namespace vt
                 range.add (state.enabled);
                 drawRingInSector (
                     g, frame, k, range, lo, hi, [&] (juce::Graphics& layer)
-                    { paintVaryRange (layer, k, state, beforeStart, afterEnd); },
-                    [&]
-                    { paintVaryRange (g, k, state, lo, hi); });
+                    { paintVaryRange (layer, k, state, beforeStart, afterEnd); });
                 drawLiveDot (g, k, state);
             }
 
@@ -311,19 +295,9 @@ namespace vt
 
         // An editor repaints its knobs on every tick whether they changed or not; a knob whose
         // drawing state, size and place on the pixel grid are the same as before is one copy.
-        // The picture is made when a state is painted for the second time: a knob whose value
-        // moves on every paint is drawn straight from its layers.
+        // Every paint goes through the picture, so that a state looks the same on every paint.
         const auto key = makeWholeKnobKey (*k, state, sizeClass, *frame);
-        auto& pictures = getKnobPictureCache();
-
-        if (!pictures.find (key).isValid() && !pictures.isRequestedAgain (key))
-        {
-            paintInKnobState (g, state, [&]
-                              { paintFromLayersOrVectors (g, *k, state, sizeClass); });
-            return;
-        }
-
-        const auto image = findOrPaint (pictures, key, *frame, [&] (juce::Graphics& picture)
+        const auto image = findOrPaint (getKnobPictureCache(), key, *frame, [&] (juce::Graphics& picture)
                                         { paintInKnobState (picture, state, [&]
                                                             { paintFromLayersOrVectors (picture, *k, state, sizeClass); }); });
         drawKnobLayerImage (g, *frame, image);

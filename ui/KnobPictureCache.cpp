@@ -34,40 +34,89 @@ namespace vt
         }
     } // namespace
 
+    namespace
+    {
+        // The context's transform when it is one a picture can be laid on whole pixels with.
+        std::optional<juce::AffineTransform> getAlignedTransform (juce::Graphics& g)
+        {
+            auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+
+            if (renderer == nullptr)
+                return std::nullopt;
+
+            const auto t = SoftwareRendererAccess::getTransform (*renderer);
+            const auto scale = t.mat00;
+
+            if (!(scale > 0.0f) || t.mat01 != 0.0f || t.mat10 != 0.0f || std::abs (t.mat11 - scale) > 1.0e-5f * scale)
+                return std::nullopt;
+
+            return t;
+        }
+
+        std::optional<KnobDeviceFrame> makeFrame (const juce::AffineTransform& t, juce::Point<float> anchor, int marginLeft,
+                                                  int marginTop, int width, int height)
+        {
+            const auto device = anchor.transformedBy (t);
+
+            if (!(width <= maxFrameSize && height <= maxFrameSize) || !std::isfinite (device.x) || !std::isfinite (device.y))
+                return std::nullopt;
+
+            // JUCE rounds some device positions half to even (glyph baselines among them), so an
+            // image must lie an even number of pixels from the device's origin to round alike.
+            auto left = (int) std::floor (device.x) - marginLeft;
+            auto top = (int) std::floor (device.y) - marginTop;
+
+            if ((left & 1) != 0)
+            {
+                --left;
+                ++width;
+            }
+
+            if ((top & 1) != 0)
+            {
+                --top;
+                ++height;
+            }
+
+            KnobDeviceFrame frame;
+            frame.transform = t;
+            frame.pixelScale = t.mat00;
+            frame.origin = { left, top };
+            frame.width = width;
+            frame.height = height;
+            frame.fraction = { device.x - (float) left, device.y - (float) top };
+            return frame;
+        }
+    } // namespace
+
     std::optional<KnobDeviceFrame> findKnobDeviceFrame (juce::Graphics& g, juce::Point<float> centre, float extent)
     {
-        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+        const auto t = getAlignedTransform (g);
 
-        if (renderer == nullptr)
+        if (!t.has_value() || !(extent >= 0.0f && extent * t->mat00 < (float) maxFrameSize))
             return std::nullopt;
 
-        const auto t = SoftwareRendererAccess::getTransform (*renderer);
-        const auto scale = t.mat00;
+        // Whole pixels on either side of the centre's pixel, so that the image's place follows
+        // from the centre's pixel alone.
+        const auto half = (int) std::ceil (extent * t->mat00) + 1;
+        return makeFrame (*t, centre, half, half, 2 * half + 1, 2 * half + 1);
+    }
 
-        if (!(scale > 0.0f) || t.mat01 != 0.0f || t.mat10 != 0.0f || std::abs (t.mat11 - scale) > 1.0e-5f * scale)
+    std::optional<KnobDeviceFrame> findKnobDeviceFrame (juce::Graphics& g, juce::Rectangle<float> area)
+    {
+        const auto t = getAlignedTransform (g);
+
+        if (!t.has_value() || !(area.getWidth() >= 0.0f && area.getHeight() >= 0.0f) || !(juce::jmax (area.getWidth(), area.getHeight()) * t->mat00 < (float) maxFrameSize))
             return std::nullopt;
 
-        const auto device = centre.transformedBy (t);
-        const auto half = (int) std::ceil (extent * scale) + 1;
-
-        if (!(2 * half + 1 <= maxFrameSize) || !std::isfinite (device.x) || !std::isfinite (device.y))
-            return std::nullopt;
-
-        const auto x = std::floor (device.x);
-        const auto y = std::floor (device.y);
-
-        KnobDeviceFrame frame;
-        frame.transform = t;
-        frame.pixelScale = scale;
-        frame.origin = { (int) x - half, (int) y - half };
-        frame.size = 2 * half + 1;
-        frame.fraction = { device.x - x, device.y - y };
-        return frame;
+        const auto width = (int) std::ceil (area.getWidth() * t->mat00) + 3;
+        const auto height = (int) std::ceil (area.getHeight() * t->mat00) + 3;
+        return makeFrame (*t, area.getTopLeft(), 1, 1, width, height);
     }
 
     juce::Image createKnobLayerImage (const KnobDeviceFrame& frame)
     {
-        return { juce::Image::ARGB, frame.size, frame.size, true, juce::SoftwareImageType() };
+        return { juce::Image::ARGB, frame.width, frame.height, true, juce::SoftwareImageType() };
     }
 
     void prepareKnobLayerGraphics (juce::Graphics& layer, const KnobDeviceFrame& frame)
@@ -156,22 +205,8 @@ namespace vt
         bytes += size;
     }
 
-    bool KnobPictureCache::isRequestedAgain (const KnobPictureKey& key)
-    {
-        if (requested.count (key.hash()) != 0)
-            return true;
-
-        // Forgetting all at once is enough: a key forgotten is only made one paint later.
-        if ((int) requested.size() >= 8 * maxEntries)
-            requested.clear();
-
-        requested.insert (key.hash());
-        return false;
-    }
-
     void KnobPictureCache::clear()
     {
-        requested.clear();
         entries.clear();
         bytes = 0;
     }

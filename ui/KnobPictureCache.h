@@ -6,23 +6,23 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 // Pictures of knob parts kept as images at device resolution, so that a repaint composites
 // pixels instead of stroking paths again. Part of the knob painter (ui/KnobPainter.h).
 // Message thread only, like all painting.
 namespace vt
 {
-    // Where a square of pixels around a knob's centre lies on the device of a graphics context,
-    // and the context's transform, for rendering that square into an image that lands on whole
-    // device pixels.
+    // Where a block of pixels around a knob (or a read-out) lies on the device of a graphics
+    // context, and the context's transform, for rendering that block into an image that lands on
+    // whole device pixels.
     struct KnobDeviceFrame
     {
         juce::AffineTransform transform; // logical to device
         float pixelScale = 1.0f;
         juce::Point<int> origin; // device pixel of the image's top-left corner
-        int size = 0; // side of the image in device pixels
-        juce::Point<float> fraction; // the centre's offset inside its device pixel, 0..1
+        int width = 0; // size of the image in device pixels
+        int height = 0;
+        juce::Point<float> fraction; // the anchor's device position less the origin
     };
 
     // The frame of the square that reaches extent logical units from the centre, or nothing when
@@ -30,6 +30,9 @@ namespace vt
     // two axes differently, or the square would exceed 2048 device pixels: there a picture
     // could not be laid on whole pixels, so the caller draws with vectors.
     std::optional<KnobDeviceFrame> findKnobDeviceFrame (juce::Graphics& g, juce::Point<float> centre, float extent);
+
+    // The same for a rectangle, anchored at its top-left corner, with a pixel of margin.
+    std::optional<KnobDeviceFrame> findKnobDeviceFrame (juce::Graphics& g, juce::Rectangle<float> area);
 
     // A transparent image of the frame's square, with a context whose logical coordinates are
     // those of the frame's graphics.
@@ -71,11 +74,6 @@ namespace vt
         juce::Image find (const KnobPictureKey& key);
         void store (const KnobPictureKey& key, const juce::Image& image);
 
-        // True when the key was asked about before (since the last clear), so that a picture is
-        // made only for what is painted more than once. The first call for a key notes it and
-        // returns false. Keys are remembered by hash: a collision only makes a picture early.
-        bool isRequestedAgain (const KnobPictureKey& key);
-
         int getNumEntries() const noexcept { return (int) entries.size(); }
         std::size_t getNumBytes() const noexcept { return bytes; }
         void clear();
@@ -97,7 +95,6 @@ namespace vt
         int maxEntries;
         std::size_t maxBytes;
         std::unordered_map<KnobPictureKey, Entry, Hash> entries;
-        std::unordered_set<std::size_t> requested;
         std::size_t bytes = 0;
         std::uint64_t clock = 0;
     };

@@ -132,21 +132,21 @@ namespace
                 const auto vectors = render (c, state, detail::drawKnobWithVectors, background);
                 const auto layersCold = render (c, state, detail::drawKnobFromLayers, background);
                 const auto layersWarm = render (c, state, detail::drawKnobFromLayers, background);
-                // First paint: fixed layers made, rings stroked; second: the picture and the
-                // rings' images made; third: the picture copied.
-                const auto pictureFirst = render (c, state, vt::drawKnob, background);
                 const auto pictureCold = render (c, state, vt::drawKnob, background);
                 const auto pictureWarm = render (c, state, vt::drawKnob, background);
                 const vt::test::ScopedFailureDump dump (pictureWarm, label);
 
                 for (const auto& [how, image] : { std::pair{ "layers, cold", layersCold }, std::pair{ "layers, warm", layersWarm },
-                                                  std::pair{ "picture, first", pictureFirst },
                                                   std::pair{ "picture, cold", pictureCold }, std::pair{ "picture, warm", pictureWarm } })
                 {
                     const auto d = compare (image, vectors);
                     EXPECT_LE (d.largest, maxChannelDifference) << label << ", " << how;
                     EXPECT_LE (d.mean, maxMeanDifference) << label << ", " << how;
                 }
+
+                // A state looks the same on every paint, whatever the caches held.
+                EXPECT_EQ (compare (pictureCold, pictureWarm).largest, 0) << label;
+                EXPECT_EQ (compare (layersCold, layersWarm).largest, 0) << label;
 
                 // The knob itself is there: the comparison is not between two empty images.
                 EXPECT_GT (vt::test::PixelProbe (vectors).maxAlpha (vectors.getBounds()), 100) << label;
@@ -161,28 +161,19 @@ namespace
         detail::clearKnobPictureCaches();
         auto& pictures = vt::getKnobPictureCache();
 
-        // The first paint builds the fixed layers and strokes the moving rings; the second
-        // paint of the same state makes its picture and the images of its rings, and every paint
-        // after that copies the picture.
         render (c, state, vt::drawKnob, {});
-        EXPECT_EQ (pictures.getNumEntries(), 0);
-        EXPECT_EQ (vt::getKnobLayerCache().getNumEntries(), 2); // fixed strokes and body
-        render (c, state, vt::drawKnob, {});
-        EXPECT_EQ (pictures.getNumEntries(), 1);
         const auto layers = vt::getKnobLayerCache().getNumEntries();
-        EXPECT_EQ (layers, 5); // and the value ring, its tip and the Vary range
+        EXPECT_EQ (layers, 5); // fixed strokes, value ring and its tip, Vary range, body
+        EXPECT_EQ (pictures.getNumEntries(), 1);
         render (c, state, vt::drawKnob, {});
         EXPECT_EQ (pictures.getNumEntries(), 1);
         EXPECT_EQ (vt::getKnobLayerCache().getNumEntries(), layers);
 
-        // The live dot moving: drawn from the layers, no new picture and no new layer; a second
-        // paint in the new state makes its picture.
+        // The live dot moving: a new picture, but the fixed layers are reused.
         state.varyLive = 0.5f;
         render (c, state, vt::drawKnob, {});
-        EXPECT_EQ (pictures.getNumEntries(), 1);
-        EXPECT_EQ (vt::getKnobLayerCache().getNumEntries(), layers);
-        render (c, state, vt::drawKnob, {});
         EXPECT_EQ (pictures.getNumEntries(), 2);
+        EXPECT_EQ (vt::getKnobLayerCache().getNumEntries(), layers);
 
         for (const auto& change : std::initializer_list<std::function<void (vt::KnobState&)>>{ [] (vt::KnobState& s)
                                                                                                { s.focused = true; },
@@ -195,14 +186,12 @@ namespace
             auto changed = state;
             change (changed);
             render (c, changed, vt::drawKnob, {});
-            render (c, changed, vt::drawKnob, {});
             EXPECT_EQ (pictures.getNumEntries(), before + 1);
         }
 
         // Another offset inside the device pixel is another picture too.
         const Case moved{ "large", vt::largeKnob, 2.0f, { 2.25f, 2.0f }, [] (vt::KnobState&) {} };
         const auto before = pictures.getNumEntries();
-        render (moved, state, vt::drawKnob, {});
         render (moved, state, vt::drawKnob, {});
         EXPECT_EQ (pictures.getNumEntries(), before + 1);
     }
@@ -237,10 +226,9 @@ namespace
         EXPECT_EQ (cache.getNumBytes(), 20u * 20u * 4u);
         EXPECT_EQ (cache.find (key (5)).getWidth(), 20);
 
-        EXPECT_FALSE (cache.isRequestedAgain (key (7)));
-        EXPECT_TRUE (cache.isRequestedAgain (key (7)));
         cache.clear();
-        EXPECT_FALSE (cache.isRequestedAgain (key (7)));
+        EXPECT_EQ (cache.getNumEntries(), 0);
+        EXPECT_EQ (cache.getNumBytes(), 0u);
 
         // Keys are compared word by word; -0 and +0 are one key.
         EXPECT_TRUE (vt::KnobPictureKey().add (0.0f) == vt::KnobPictureKey().add (-0.0f));
@@ -258,10 +246,12 @@ namespace
             ASSERT_TRUE (frame.has_value());
             EXPECT_FLOAT_EQ (frame->pixelScale, 2.0f);
             // The centre lands on (63.5, 40); 10 units reach 20 pixels, and one more for edges.
-            EXPECT_EQ (frame->origin, juce::Point<int> (63 - 21, 40 - 21));
-            EXPECT_EQ (frame->size, 43);
-            EXPECT_FLOAT_EQ (frame->fraction.x, 0.5f);
-            EXPECT_FLOAT_EQ (frame->fraction.y, 0.0f);
+            // The image starts on even pixels, so its top grows by one.
+            EXPECT_EQ (frame->origin, juce::Point<int> (63 - 21, 40 - 22));
+            EXPECT_EQ (frame->width, 43);
+            EXPECT_EQ (frame->height, 44);
+            EXPECT_FLOAT_EQ (frame->fraction.x, 21.5f);
+            EXPECT_FLOAT_EQ (frame->fraction.y, 22.0f);
         }
 
         for (const auto& transform : { juce::AffineTransform::rotation (0.3f), juce::AffineTransform::scale (1.0f, 2.0f) })
@@ -288,5 +278,63 @@ namespace
         EXPECT_EQ (compare (paint (vt::drawKnob), paint (detail::drawKnobWithVectors)).largest, 0);
         EXPECT_EQ (vt::getKnobPictureCache().getNumEntries(), 0);
         EXPECT_EQ (vt::getKnobLayerCache().getNumEntries(), 0);
+    }
+
+    //==============================================================================
+    TEST (KnobPictureCache, ValueBoxPicturesMatchTheDrawnBoxAndAreKeptUnlessTheirTextIsLong)
+    {
+        struct BoxCase
+        {
+            const char* text;
+            float scale, pixelScale;
+            int preview; // the slider's "vtKnobPreviewState"
+            bool enabled;
+            double value;
+        };
+        const BoxCase boxCases[]{
+            { "1.20 s", 1.0f, 1.0f, 0, true, 5.0 },
+            { "1.20 s", 2.0f, 1.0f, 2, true, 5.0 }, // dragged
+            { "Off", 1.0f, 1.5f, 1, true, 0.0 }, // hovered, at the minimum
+            { "12.5 ms", 1.25f, 2.0f, 0, false, 5.0 }, // disabled
+            { "Vary \xc2\xb1"
+              "12 %",
+              1.0f, 1.0f, 0, true, 5.0 },
+            { "a text much longer than the row it is in, never kept", 1.0f, 1.0f, 0, true, 5.0 },
+        };
+
+        for (const auto& c : boxCases)
+        {
+            juce::Slider slider;
+            slider.setRange (0.0, 10.0);
+            slider.setValue (c.value);
+            slider.setEnabled (c.enabled);
+            slider.getProperties().set ("vtKnobPreviewState", c.preview);
+
+            const auto text = juce::String::fromUTF8 (c.text);
+            const auto width = 84.0f * c.scale;
+            const auto paint = [&] (bool cached)
+            {
+                return vt::test::renderOffscreen ((int) std::ceil (width) + 6, (int) std::ceil (30.0f * c.scale) + 6, [&] (juce::Graphics& g)
+                                                  {
+                                                      juce::Rectangle<float> area (2.5f, 3.0f, width, 17.0f * c.scale);
+                                                      if (cached)
+                                                          vt::drawKnobValue (g, area, c.scale, slider, text, false);
+                                                      else
+                                                          detail::drawKnobValueWithVectors (g, area, c.scale, slider, text, false); },
+                                                  vt::theme::background, c.pixelScale);
+            };
+
+            detail::clearKnobPictureCaches();
+            const auto drawn = paint (false);
+            const vt::test::ScopedFailureDump dump (drawn, text);
+
+            const auto first = paint (true);
+            const auto again = paint (true);
+            EXPECT_EQ (compare (first, again).largest, 0) << text;
+            const auto d = compare (first, drawn);
+            EXPECT_LE (d.largest, 2) << text;
+            EXPECT_LE (d.mean, 0.1) << text;
+            EXPECT_EQ (vt::getKnobPictureCache().getNumEntries(), text.length() < 40 ? 1 : 0) << text;
+        }
     }
 } // namespace
