@@ -3,13 +3,13 @@
 // disabled (a transparency layer), three ways:
 //   vectors   - every layer stroked and filled (the painting without its caches, as before);
 //   moving    - drawKnob while the value and the Vary offset move on every paint, so each paint
-//               is drawn from the cached fixed layers with the moving rings on top;
+//               is a new picture made from the cached layers;
 //   unchanged - drawKnob repainting the same state, a copy of the last picture.
 // Warm paints find their pixel size in the caches; cold ones meet a size that none holds (the
 // body image's halving chain and every layer run inside the paint, as for the first knob of a
 // class on a corner-drag resize step); new-size paints find only the body image. Also the
 // caption line and value box of a medium knob's cell, which the knob control paints under its
-// knob. Prints Google Benchmark's own lines and then tables of medians over the repetitions,
+// knob, the same three ways. Prints Google Benchmark's own lines and then tables of medians over the repetitions,
 // with what the product's twelve knobs cost per frame.
 
 #include "ui/KnobMetrics.h"
@@ -143,8 +143,9 @@ namespace
     }
 
     // The caption line and the value box under one knob, as the knob control paints them on
-    // every repaint of its cell (they are not cached).
-    void paintReadouts (benchmark::State& state, float scale)
+    // every repaint of its cell: the box drawn, kept as a picture while its text moves, or kept
+    // unchanged. The caption line is drawn every time.
+    void paintReadouts (benchmark::State& state, float scale, Mode mode)
     {
         const auto metrics = vt::getKnobMetrics (vt::mediumKnob);
         const auto width = metrics.cellWidth * scale;
@@ -153,14 +154,25 @@ namespace
         juce::Slider slider;
         slider.setRange (0.0, 10.0);
         slider.setValue (1.2);
+        int step = 0;
+
+        vt::knob_painter_detail::clearKnobPictureCaches();
 
         for (auto _ : state)
         {
+            step = (step + 1) % 997;
+            const auto text = mode == Mode::moving ? juce::String (step) + " ms" : juce::String ("1.20 s");
+
             juce::Graphics g (image);
             juce::Rectangle<float> caption (0.0f, metrics.labelY * scale, width, metrics.labelHeight * scale);
             juce::Rectangle<float> value (0.0f, metrics.valueY * scale, width, metrics.valueHeight * scale);
             vt::drawKnobCaption (g, caption, scale, slider, "Decay", false);
-            vt::drawKnobValue (g, value, scale, slider, "1.20 s", false);
+
+            if (mode == Mode::vectors)
+                vt::knob_painter_detail::drawKnobValueWithVectors (g, value, scale, slider, text, false);
+            else
+                vt::drawKnobValue (g, value, scale, slider, text, false);
+
             benchmark::DoNotOptimize (image.getPixelData());
             benchmark::ClobberMemory();
         }
@@ -170,7 +182,7 @@ namespace
     {
     public:
         void expect (const std::string& name, CaseKey key) { keys.emplace (name, key); }
-        void expectReadouts (const std::string& name, float scale) { readoutNames.emplace (name, scale); }
+        void expectReadouts (const std::string& name, float scale, Mode mode) { readoutNames.emplace (name, std::pair{ scale, mode }); }
 
         void ReportRuns (const std::vector<Run>& runs) override
         {
@@ -226,12 +238,15 @@ namespace
                     std::printf ("\n");
                 }
 
-            std::printf ("\ncaption line and value box of one knob (not cached), microseconds\n");
+            std::printf ("\ncaption line and value box of one knob, microseconds, and for twelve per frame\n");
             for (const auto scale : scales)
-            {
-                const auto one = median (readoutMicroseconds.count (scale) != 0 ? readoutMicroseconds.at (scale) : std::vector<double>{});
-                std::printf ("scale %.1f: %8.1f per knob, %8.1f for twelve (%5.1f %%)\n", scale, one, 12.0 * one, 12.0 * one / 330.0);
-            }
+                for (const auto mode : { Mode::vectors, Mode::moving, Mode::unchanged })
+                {
+                    const auto found = readoutMicroseconds.find ({ scale, mode });
+                    const auto one = found != readoutMicroseconds.end() ? median (found->second) : 0.0;
+                    std::printf ("scale %.1f %-9s: %8.1f per knob, %8.1f for twelve (%5.1f %%)\n", scale, getModeName (mode), one,
+                                 12.0 * one, 12.0 * one / 330.0);
+                }
         }
 
     private:
@@ -253,20 +268,21 @@ namespace
 
         std::map<std::string, CaseKey> keys;
         std::map<CaseKey, std::vector<double>> microseconds;
-        std::map<std::string, float> readoutNames;
-        std::map<float, std::vector<double>> readoutMicroseconds;
+        std::map<std::string, std::pair<float, Mode>> readoutNames;
+        std::map<std::pair<float, Mode>, std::vector<double>> readoutMicroseconds;
     };
 
     void registerAll (TableReporter& reporter)
     {
         for (const auto scale : scales)
-        {
-            const auto name = "readouts/scale" + std::to_string ((int) scale);
-            benchmark::RegisterBenchmark (name.c_str(), [scale] (benchmark::State& state)
-                                          { paintReadouts (state, scale); })
-                ->Unit (benchmark::kMicrosecond);
-            reporter.expectReadouts (name, scale);
-        }
+            for (const auto mode : { Mode::vectors, Mode::moving, Mode::unchanged })
+            {
+                const auto name = "readouts/scale" + std::to_string ((int) scale) + "/" + getModeName (mode);
+                benchmark::RegisterBenchmark (name.c_str(), [scale, mode] (benchmark::State& state)
+                                              { paintReadouts (state, scale, mode); })
+                    ->Unit (benchmark::kMicrosecond);
+                reporter.expectReadouts (name, scale, mode);
+            }
 
         const char* classNames[]{ "large", "medium", "small" };
 

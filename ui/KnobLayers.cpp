@@ -124,8 +124,35 @@ namespace vt::knob_layers
     }
 
     // The glow and the arc between two angles, in the arc's colour.
+    void strokeRing (juce::Graphics& g, const KnobGeometry& k, const RingSpan& span, float radius, float width,
+                     juce::Colour colour, float widthFactor)
+    {
+        if (!span.whole)
+        {
+            strokeArcBetween (g, k.centre, radius, width, span.angleA, span.angleB, colour, widthFactor);
+            return;
+        }
+
+        // The band between two circles, filled: the same pixels as the stroke along a whole
+        // circle, without stroking a polyline of a hundred and more joints. The circles are
+        // polylines with the arcs' own steps: JUCE flattens an ellipse's curves for filling with
+        // a tolerance that shows at these sizes.
+        const auto half = 0.5f * width * widthFactor;
+        juce::Path band;
+
+        for (const auto r : { radius + half, juce::jmax (0.0f, radius - half) })
+        {
+            band.addCentredArc (k.centre.x, k.centre.y, r, r, 0.0f, 0.0f, juce::MathConstants<float>::twoPi, true);
+            band.closeSubPath();
+        }
+
+        band.setUsingNonZeroWinding (false);
+        g.setColour (colour);
+        g.fillPath (band);
+    }
+
     void paintValueStack (juce::Graphics& g, const KnobGeometry& k, const KnobState& state, int sizeClass,
-                          juce::Colour colour, float angleA, float angleB)
+                          juce::Colour colour, const RingSpan& span)
     {
         const auto radius = 25.2f * k.u;
         const auto width = 2.4f * k.u;
@@ -134,15 +161,15 @@ namespace vt::knob_layers
         {
             const auto glow = colour.withAlpha (sizeClass == largeKnob ? 0.06f : 0.03f);
             for (int i = 0; i < 5; ++i)
-                strokeArcBetween (g, k.centre, radius, width, angleA, angleB, glow, 1.2f + 0.25f * (float) i);
+                strokeRing (g, k, span, radius, width, glow, 1.2f + 0.25f * (float) i);
         }
 
-        strokeArcBetween (g, k.centre, radius, width, angleA, angleB, colour, 0.85f);
+        strokeRing (g, k, span, radius, width, colour, 0.85f);
     }
 
-    void paintValueTip (juce::Graphics& g, const KnobGeometry& k, juce::Colour colour, float angleA, float angleB)
+    void paintValueTip (juce::Graphics& g, const KnobGeometry& k, juce::Colour colour, const RingSpan& span)
     {
-        strokeArcBetween (g, k.centre, 25.2f * k.u, 2.4f * k.u, angleA, angleB, colour, 0.85f);
+        strokeRing (g, k, span, 25.2f * k.u, 2.4f * k.u, colour, 0.85f);
     }
 
     void drawValueDot (juce::Graphics& g, const KnobGeometry& k, const ValueArc& arc)
@@ -154,8 +181,8 @@ namespace vt::knob_layers
     {
         if (const auto arc = getValueArc (k, state, sizeClass))
         {
-            paintValueStack (g, k, state, sizeClass, arc->colour, arc->originAngle, arc->valueAngle);
-            paintValueTip (g, k, arc->tipColour, arc->tipAngle, arc->valueAngle);
+            paintValueStack (g, k, state, sizeClass, arc->colour, { false, arc->originAngle, arc->valueAngle });
+            paintValueTip (g, k, arc->tipColour, { false, arc->tipAngle, arc->valueAngle });
             drawValueDot (g, k, *arc);
         }
     }
@@ -177,12 +204,12 @@ namespace vt::knob_layers
     }
 
     // The glow and the range between two angles.
-    void paintVaryRange (juce::Graphics& g, const KnobGeometry& k, const KnobState& state, float lo, float hi)
+    void paintVaryRange (juce::Graphics& g, const KnobGeometry& k, const KnobState& state, const RingSpan& span)
     {
         const auto width = getVaryWidth (k);
         const auto radius = 29.2f * k.u;
-        strokeArcBetween (g, k.centre, radius, width, lo, hi, theme::sageGreen.withAlpha (0.18f), 2.2f);
-        strokeArcBetween (g, k.centre, radius, width, lo, hi, theme::sageGreen.withAlpha (state.enabled ? 1.0f : 0.5f), 1.0f);
+        strokeRing (g, k, span, radius, width, theme::sageGreen.withAlpha (0.18f), 2.2f);
+        strokeRing (g, k, span, radius, width, theme::sageGreen.withAlpha (state.enabled ? 1.0f : 0.5f), 1.0f);
     }
 
     void drawLiveDot (juce::Graphics& g, const KnobGeometry& k, const KnobState& state)
@@ -198,7 +225,7 @@ namespace vt::knob_layers
 
         const auto [lo, hi] = getVaryAngles (k, state);
         drawVaryTrack (g, k);
-        paintVaryRange (g, k, state, lo, hi);
+        paintVaryRange (g, k, state, { false, lo, hi });
         drawLiveDot (g, k, state);
     }
 

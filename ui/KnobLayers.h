@@ -37,6 +37,16 @@ namespace vt::knob_layers
         juce::Colour dotColour;
     };
 
+    // Where a ring is drawn: between two angles (a stroke with butt ends, from the smaller to the
+    // larger, nothing when they are closer than 0.001 rad), or around the whole circle for an
+    // image that a sector will show.
+    struct RingSpan
+    {
+        bool whole = false;
+        float angleA = 0.0f;
+        float angleB = 0.0f;
+    };
+
     juce::Point<float> pointOnCircle (juce::Point<float> centre, float radius, float angle);
 
     // Travel ticks, default dot, shadows under the body and the track: the layers that move
@@ -46,20 +56,20 @@ namespace vt::knob_layers
     void drawShadowsAndTrack (juce::Graphics& g, const KnobGeometry& k);
 
     // The value arc, when the value lies far enough from the origin; its glow and arc, and its
-    // tip, between any two angles; the dot on the value.
+    // tip, on any span; the dot on the value.
     std::optional<ValueArc> getValueArc (const KnobGeometry& k, const KnobState& state, int sizeClass);
     void paintValueStack (juce::Graphics& g, const KnobGeometry& k, const KnobState& state, int sizeClass,
-                          juce::Colour colour, float angleA, float angleB);
-    void paintValueTip (juce::Graphics& g, const KnobGeometry& k, juce::Colour colour, float angleA, float angleB);
+                          juce::Colour colour, const RingSpan& span);
+    void paintValueTip (juce::Graphics& g, const KnobGeometry& k, juce::Colour colour, const RingSpan& span);
     void drawValueDot (juce::Graphics& g, const KnobGeometry& k, const ValueArc& arc);
     void drawValueArc (juce::Graphics& g, const KnobGeometry& k, const KnobState& state, int sizeClass);
 
-    // The Vary ring: its track over the whole travel, its glow and range between any two
-    // angles, the live dot.
+    // The Vary ring: its track over the whole travel, its glow and range on any span, the live
+    // dot.
     bool hasVaryRing (const KnobState& state);
     std::pair<float, float> getVaryAngles (const KnobGeometry& k, const KnobState& state);
     void drawVaryTrack (juce::Graphics& g, const KnobGeometry& k);
-    void paintVaryRange (juce::Graphics& g, const KnobGeometry& k, const KnobState& state, float lo, float hi);
+    void paintVaryRange (juce::Graphics& g, const KnobGeometry& k, const KnobState& state, const RingSpan& span);
     void drawLiveDot (juce::Graphics& g, const KnobGeometry& k, const KnobState& state);
     void drawVaryRing (juce::Graphics& g, const KnobGeometry& k, const KnobState& state);
 

@@ -185,11 +185,10 @@ namespace vt
         {
             const auto vary = hasVaryRing (state);
 
-            // The rings seen through sectors run on past both ends of the travel, so that only the
-            // sector's edge ends them: an end of the ring on the sector's edge would be
-            // antialiased twice and come out too faint.
-            const auto beforeStart = k.startAngle - 0.2f;
-            const auto afterEnd = k.endAngle + 0.2f;
+            // The rings seen through sectors are whole circles, so that only the sector's edges end
+            // them: an end of the ring on the sector's edge would be antialiased twice and come out
+            // too faint.
+            const RingSpan wholeRing{ true };
 
             // The Vary ring's track lies outside everything that the value arc draws, so it can
             // go below the arc with the other fixed strokes.
@@ -210,13 +209,13 @@ namespace vt
                 stack.add (arc->colour).add (state.bypassed);
                 drawRingInSector (
                     g, frame, k, stack, arc->originAngle, arc->valueAngle, [&] (juce::Graphics& layer)
-                    { paintValueStack (layer, k, state, sizeClass, arc->colour, beforeStart, afterEnd); });
+                    { paintValueStack (layer, k, state, sizeClass, arc->colour, wholeRing); });
 
                 auto tip = makeKey (Layer::valueTip, k, frame, sizeClass);
                 tip.add (arc->tipColour);
                 drawRingInSector (
                     g, frame, k, tip, arc->tipAngle, arc->valueAngle, [&] (juce::Graphics& layer)
-                    { paintValueTip (layer, k, arc->tipColour, beforeStart, afterEnd); });
+                    { paintValueTip (layer, k, arc->tipColour, wholeRing); });
 
                 drawValueDot (g, k, *arc);
             }
@@ -228,7 +227,7 @@ namespace vt
                 range.add (state.enabled);
                 drawRingInSector (
                     g, frame, k, range, lo, hi, [&] (juce::Graphics& layer)
-                    { paintVaryRange (layer, k, state, beforeStart, afterEnd); });
+                    { paintVaryRange (layer, k, state, wholeRing); });
                 drawLiveDot (g, k, state);
             }
 
