@@ -416,7 +416,7 @@ namespace
 
 TEST (LayoutEditorRefresh, everyTickUpdatesTheControlStatesAndRepaintsTheViews)
 {
-    AURELLE_REQUIRE_DISPLAY();
+    AURELLE_REQUIRE_DESKTOP_REPAINTS();
     canyon_bloom::CanyonBloomProcessor processor;
     CountingEditor editor (processor);
     auto& scope = dynamic_cast<PaintCounter&> (editor.registerView ("scope", std::make_unique<PaintCounter>()));
