@@ -214,6 +214,20 @@ namespace ambient
         g.drawRect (bounds, juce::jmax (0.75f * s, 1.0f));
 
         vt::drawHeader (g, { 0.0f, 0.0f, bounds.getWidth(), juce::jmax (0.0f, 36.0f * s) }, s, 0.0f);
+
+        if (unchangingBodyPainter != nullptr)
+            unchangingBodyPainter (g);
+    }
+
+    void EditorBase::setUnchangingBodyPainter (std::function<void (juce::Graphics&)> painter)
+    {
+        unchangingBodyPainter = std::move (painter);
+        invalidateBackground();
+    }
+
+    void EditorBase::invalidateBackground()
+    {
+        backgroundLayer = {};
     }
 
     void EditorBase::paintBackdrop (juce::Graphics& g)

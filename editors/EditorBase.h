@@ -52,7 +52,8 @@ namespace ambient
         // The editor's width over its design width; 1 when the design width is 0 or less.
         float getScale() const;
 
-        // The base fill, backdrop, shade, frame and header, painted with vectors. Nothing in them
+        // The base fill, backdrop, shade, frame and header, then the derived editor's unchanging
+        // body painting (setUnchangingBodyPainter), all painted with vectors. Nothing in them
         // changes while the size and the scale stay (the drop highlight is drawn over the
         // children), so paint keeps them as one opaque image at the physical size and only
         // composites it; an editor too large for that gets this on every paint instead.
@@ -118,6 +119,15 @@ namespace ambient
         juce::Rectangle<int> dropHighlight;
         vt::SectionDice sectionDice;
 
+        // The part of the derived editor's body that, like the background, changes only with the
+        // size and the scale (section panels and their titles): painted last by paintBackground,
+        // so it is kept in the background picture, and before paintBody, which leaves it out.
+        // Setting it makes the picture again.
+        void setUnchangingBodyPainter (std::function<void (juce::Graphics&)> painter);
+        // Makes the background picture again at the next paint, for when what the unchanging
+        // body painter paints has changed.
+        void invalidateBackground();
+
     private:
         void layOutPlainHeader (float s);
         void layOutLayoutHeader (float s);
@@ -130,6 +140,7 @@ namespace ambient
         // The background at its physical size, with the logical size and scale it was painted
         // for: remade when any of them changes (the scale alone changes when initialiseLayout
         // sets a design size equal to the current size).
+        std::function<void (juce::Graphics&)> unchangingBodyPainter;
         juce::Image backgroundLayer;
         juce::Point<int> backgroundLayerSize;
         float backgroundLayerScale = 0.0f;
