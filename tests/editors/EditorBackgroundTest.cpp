@@ -127,4 +127,42 @@ namespace
         EXPECT_EQ (vt::test::PixelProbe (highlighted).countDifferent (edge, accent, 40), 0);
         EXPECT_EQ (editor.getBackgroundRenderCount(), first + 2);
     }
+
+    class LaneEditor : public effect_layout::Editor
+    {
+    public:
+        explicit LaneEditor (ambient::BaseProcessor& p) :
+            effect_layout::Editor (p, canyon_bloom::describeLayout(), {}) {}
+        void switchLanesOff()
+        {
+            laneActive = [] (const vt::layout::Result::LaneStrip&)
+            { return false; };
+        }
+    };
+
+    // Lanes whose activity can change keep the sections out of the picture: once they are set,
+    // the next frame makes the picture again without them and paints them over it, never twice.
+    TEST_F (EditorBackgroundTest, lanesSetLaterTakeTheSectionsOutOfThePicture)
+    {
+        LaneEditor lanes (processor);
+        lanes.initialise();
+        const auto paintOnce = [&lanes]
+        { return vt::test::renderOffscreen (lanes.getWidth(), lanes.getHeight(), [&lanes] (juce::Graphics& g)
+                                            { lanes.paint (g); }); };
+        const auto withSections = paintOnce();
+        const auto renders = lanes.getBackgroundRenderCount();
+
+        lanes.switchLanesOff();
+        EXPECT_LE (largestChannelDifference (paintOnce(), withSections), 1); // still the kept picture
+        const auto again = paintOnce();
+        EXPECT_EQ (lanes.getBackgroundRenderCount(), renders + 1);
+
+        const auto direct = vt::test::renderOffscreen (lanes.getWidth(), lanes.getHeight(), [&lanes] (juce::Graphics& g)
+                                                       {
+                                                           lanes.paintBackground (g);
+                                                           lanes.paintBody (g, lanes.getBodyBounds()); });
+        EXPECT_LE (largestChannelDifference (again, direct), 1);
+        // This layout has no lane strips, so the sections look as before.
+        EXPECT_LE (largestChannelDifference (again, withSections), 1);
+    }
 }
