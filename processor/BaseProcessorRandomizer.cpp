@@ -20,10 +20,10 @@ namespace ambient
     float BaseProcessor::getRandomAmount() const
     {
         const juce::ScopedLock lock (stateLock);
-        // A restored amount is used as stored, without limiting; it is a double in the float
-        // range once the restore has read it.
+        // A restored amount is used as stored, without limiting to 0..1; only narrowing it to a
+        // float must stay defined.
         const auto stored = readNumber (valueTreeState.state.getProperty (randomAmountProperty));
-        return static_cast<float> (stored.value_or (static_cast<double> (state_format::defaultRandomAmount)));
+        return static_cast<float> (limitToFloatRange (stored.value_or (static_cast<double> (state_format::defaultRandomAmount))));
     }
 
     void BaseProcessor::setRandomAmount (float amount)
