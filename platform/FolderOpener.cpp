@@ -72,6 +72,11 @@ namespace platform
                 return juce::Result::fail ("Cannot start the file browser: " + juce::String (std::strerror (error)));
             }
 
+            // Everything else the host has open stays out of the file browser, which can live far
+            // longer than the plug-in. sysconf is not safe after fork, so it is asked here.
+            const auto openMax = ::sysconf (_SC_OPEN_MAX);
+            const int highestDescriptor = openMax > 0 && openMax < 65536 ? static_cast<int> (openMax) - 1 : 65535;
+
             const pid_t child = ::fork();
 
             if (child == 0)
@@ -84,6 +89,11 @@ namespace platform
                     ::dup2 (devNull, STDOUT_FILENO);
                     ::dup2 (devNull, STDERR_FILENO);
                     ::setsid();
+
+                    for (int fd = STDERR_FILENO + 1; fd <= highestDescriptor; ++fd)
+                        if (fd != report[1])
+                            ::close (fd);
+
                     ::execv (argv[0], argv.data());
 
                     const int error = errno;

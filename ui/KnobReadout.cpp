@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/JuceCompat.h"
+#include "ui/KnobPictureCache.h"
 #include "ui/KnobState.h"
 #include "ui/Theme.h"
 
@@ -108,61 +109,155 @@ namespace vt
         drawRun (g, run, area, numberColour, theme::textMuted);
     }
 
+    namespace
+    {
+        // What the value box's colours follow from.
+        struct ValueBoxLook
+        {
+            bool enabled = true;
+            bool dragging = false;
+            bool hovered = false;
+            bool atMinimum = false;
+        };
+
+        ValueBoxLook getValueBoxLook (juce::Slider& slider)
+        {
+            const auto preview = getKnobPreviewState (slider);
+            ValueBoxLook look;
+            look.enabled = slider.isEnabled();
+            look.dragging = look.enabled && (slider.isMouseButtonDown() || preview == previewDragged);
+            look.hovered = look.enabled && (look.dragging || slider.isMouseOverOrDragging() || preview == previewHovered);
+            look.atMinimum = isAtMinimum (slider);
+            return look;
+        }
+
+        float getValueNumberHeight (float scale)
+        {
+            return juce::jmax (11.0f * scale, 10.0f);
+        }
+
+        Run makeValueRun (const juce::String& text, float scale, bool wholeNumbers)
+        {
+            return makeRun (text, false, wholeNumbers, getValueNumberHeight (scale), juce::jmax (10.5f * scale, 10.0f),
+                            juce::jmax (2.5f * scale, 1.5f));
+        }
+
+        void paintValueBox (juce::Graphics& g, juce::Rectangle<float> area, float scale, const ValueBoxLook& look,
+                            const Run& run)
+        {
+            const auto dragging = look.dragging;
+            const auto box = knob_painter_detail::getValueBoxBounds (area, scale, run.width(), getValueNumberHeight (scale));
+            const auto h = box.getHeight();
+            const auto radius = 0.5f * h;
+            const auto lineWidth = juce::jmax (0.75f * scale, 1.0f);
+            const auto pill = makePill (box, radius);
+
+            g.setGradientFill ({ dragging ? theme::readoutWarm : theme::background, box.getX(), box.getY(),
+                                 dragging ? theme::readoutShade : theme::tooltipBackground, box.getX(), box.getBottom(), false });
+            g.fillPath (pill);
+
+            {
+                // A shade along the top edge makes the box read as sunk into the panel.
+                const juce::Graphics::ScopedSaveState clip (g);
+                g.reduceClipRegion (pill);
+                const auto shadeHeight = 3.0f * scale;
+                g.setGradientFill ({ theme::black.withAlpha ((juce::uint8) 0x72), box.getX(), box.getY(),
+                                     theme::black.withAlpha ((juce::uint8) 0), box.getX(), box.getY() + shadeHeight, false });
+                g.fillRect (box.withHeight (shadeHeight));
+            }
+
+            const auto lipY = box.getBottom() + 0.5f * lineWidth;
+            if (box.getWidth() > h)
+            {
+                g.setColour (theme::white.withAlpha (0.08f));
+                g.drawLine (box.getX() + radius, lipY, box.getRight() - radius, lipY, lineWidth);
+            }
+
+            const auto border = juce::Rectangle<float> (box.getX() + 0.5f * lineWidth, box.getY() + 0.5f * lineWidth,
+                                                        juce::jmax (0.0f, box.getWidth() - lineWidth),
+                                                        juce::jmax (0.0f, box.getHeight() - lineWidth));
+            g.setColour (dragging ? theme::accent : look.hovered ? theme::outlineHover.withAlpha (0.75f)
+                                                                 : theme::outline);
+            g.drawRoundedRectangle (border, radius, lineWidth);
+
+            const auto numberColour = !look.enabled    ? theme::textDim
+                                      : dragging       ? theme::accentDeep
+                                      : look.atMinimum ? theme::textMuted
+                                                       : theme::textStrong;
+            drawRun (g, run, box, numberColour, look.enabled ? theme::textMuted : theme::textDim);
+        }
+
+        // Texts longer than this are drawn every time: a key holds one word per character.
+        constexpr int longestCachedText = 24;
+
+        // The value box as a picture at device resolution, reused while it stays the same (an
+        // editor repaints its controls on every tick whether they changed or not); false when it
+        // must be drawn instead.
+        bool drawCachedValueBox (juce::Graphics& g, juce::Rectangle<float> area, float scale, const ValueBoxLook& look,
+                                 const juce::String& text, bool wholeNumbers)
+        {
+            if (text.length() > longestCachedText)
+                return false;
+
+            // Room for the box's least height and its lip below it, and for a text somewhat wider
+            // than the row.
+            const auto lineWidth = juce::jmax (0.75f * scale, 1.0f);
+            const auto height = juce::jmax (1.45f * getValueNumberHeight (scale), area.getHeight()) + 2.0f * lineWidth + 4.0f;
+            const auto pictureArea = area.withSizeKeepingCentre (1.5f * area.getWidth() + 8.0f, height);
+            const auto frame = findKnobDeviceFrame (g, pictureArea);
+
+            if (!frame.has_value())
+                return false;
+
+            KnobPictureKey key;
+            key.add (0x76626f78u).add (frame->pixelScale).add (frame->fraction.x).add (frame->fraction.y);
+            key.add (area.getWidth()).add (area.getHeight()).add (scale).add (wholeNumbers);
+            key.add (look.enabled).add (look.dragging).add (look.hovered).add (look.atMinimum);
+
+            for (auto p = text.getCharPointer(); !p.isEmpty();)
+                key.add ((std::uint32_t) p.getAndAdvance());
+
+            auto& cache = getKnobPictureCache();
+            auto image = cache.find (key);
+
+            if (!image.isValid())
+            {
+                const auto run = makeValueRun (text, scale, wholeNumbers);
+
+                if (!(run.width() + 2.0f <= pictureArea.getWidth()))
+                    return false;
+
+                image = createKnobLayerImage (*frame);
+                {
+                    juce::Graphics picture (image);
+                    prepareKnobLayerGraphics (picture, *frame);
+                    paintValueBox (picture, area, scale, look, run);
+                }
+                cache.store (key, image);
+            }
+
+            drawKnobLayerImage (g, *frame, image);
+            return true;
+        }
+    } // namespace
+
     void drawKnobValue (juce::Graphics& g, juce::Rectangle<float>& area, float scale, juce::Slider& slider,
                         const juce::String& text, bool wholeNumbers)
     {
-        const auto preview = getKnobPreviewState (slider);
-        const auto enabled = slider.isEnabled();
-        const auto dragging = enabled && (slider.isMouseButtonDown() || preview == previewDragged);
-        const auto hovered = enabled && (dragging || slider.isMouseOverOrDragging() || preview == previewHovered);
+        const auto look = getValueBoxLook (slider);
 
-        const auto numberHeight = juce::jmax (11.0f * scale, 10.0f);
-        const auto run = makeRun (text, false, wholeNumbers, numberHeight, juce::jmax (10.5f * scale, 10.0f),
-                                  juce::jmax (2.5f * scale, 1.5f));
-
-        const auto box = knob_painter_detail::getValueBoxBounds (area, scale, run.width(), numberHeight);
-        const auto h = box.getHeight();
-        const auto radius = 0.5f * h;
-        const auto lineWidth = juce::jmax (0.75f * scale, 1.0f);
-        const auto pill = makePill (box, radius);
-
-        g.setGradientFill ({ dragging ? theme::readoutWarm : theme::background, box.getX(), box.getY(),
-                             dragging ? theme::readoutShade : theme::tooltipBackground, box.getX(), box.getBottom(), false });
-        g.fillPath (pill);
-
-        {
-            // A shade along the top edge makes the box read as sunk into the panel.
-            const juce::Graphics::ScopedSaveState clip (g);
-            g.reduceClipRegion (pill);
-            const auto shadeHeight = 3.0f * scale;
-            g.setGradientFill ({ theme::black.withAlpha ((juce::uint8) 0x72), box.getX(), box.getY(),
-                                 theme::black.withAlpha ((juce::uint8) 0), box.getX(), box.getY() + shadeHeight, false });
-            g.fillRect (box.withHeight (shadeHeight));
-        }
-
-        const auto lipY = box.getBottom() + 0.5f * lineWidth;
-        if (box.getWidth() > h)
-        {
-            g.setColour (theme::white.withAlpha (0.08f));
-            g.drawLine (box.getX() + radius, lipY, box.getRight() - radius, lipY, lineWidth);
-        }
-
-        const auto border = juce::Rectangle<float> (box.getX() + 0.5f * lineWidth, box.getY() + 0.5f * lineWidth,
-                                                    juce::jmax (0.0f, box.getWidth() - lineWidth),
-                                                    juce::jmax (0.0f, box.getHeight() - lineWidth));
-        g.setColour (dragging ? theme::accent : hovered ? theme::outlineHover.withAlpha (0.75f)
-                                                        : theme::outline);
-        g.drawRoundedRectangle (border, radius, lineWidth);
-
-        const auto numberColour = !enabled               ? theme::textDim
-                                  : dragging             ? theme::accentDeep
-                                  : isAtMinimum (slider) ? theme::textMuted
-                                                         : theme::textStrong;
-        drawRun (g, run, box, numberColour, enabled ? theme::textMuted : theme::textDim);
+        if (!drawCachedValueBox (g, area, scale, look, text, wholeNumbers))
+            paintValueBox (g, area, scale, look, makeValueRun (text, scale, wholeNumbers));
     }
 
     namespace knob_painter_detail
     {
+        void drawKnobValueWithVectors (juce::Graphics& g, juce::Rectangle<float> area, float scale, juce::Slider& slider,
+                                       const juce::String& text, bool wholeNumbers)
+        {
+            paintValueBox (g, area, scale, getValueBoxLook (slider), makeValueRun (text, scale, wholeNumbers));
+        }
+
         NumberAndUnit splitNumberAndUnit (const juce::String& text, bool atLastSpace)
         {
             const auto space = atLastSpace ? text.lastIndexOfChar (' ') : text.indexOfChar (' ');

@@ -13,12 +13,17 @@ namespace vt
     void drawKnobCaption (juce::Graphics& g, juce::Rectangle<float>& area, float scale, juce::Slider& slider,
                           const juce::String& text, bool wholeNumbers);
 
-    // The value box, centred in the area (which it leaves as it is).
+    // The value box, centred in the area (which it leaves as it is). On JUCE's software renderer
+    // a box painted again with the same text, look, size and place is one image copy.
     void drawKnobValue (juce::Graphics& g, juce::Rectangle<float>& area, float scale, juce::Slider& slider,
                         const juce::String& text, bool wholeNumbers);
 
     namespace knob_painter_detail
     {
+        // drawKnobValue without its picture cache.
+        void drawKnobValueWithVectors (juce::Graphics& g, juce::Rectangle<float> area, float scale, juce::Slider& slider,
+                                       const juce::String& text, bool wholeNumbers);
+
         struct NumberAndUnit
         {
             juce::String number;

@@ -23,7 +23,8 @@ namespace vt
         ScopedDefaultLookAndFeel();
         ~ScopedDefaultLookAndFeel();
 
-        /** The kit's look while it is installed as the default, else null. */
+        /** The kit's shared look while any holder exists (the default unless someone installed
+            another since), else null. */
         static LookAndFeel* getInstalledLook() noexcept;
 
         /** How many holders exist. */

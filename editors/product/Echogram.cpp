@@ -47,6 +47,7 @@ namespace canyon_bloom
     Echogram::~Echogram()
     {
         background = {};
+        panel = {};
     }
 
     EchogramSettings Echogram::readSettings() const
@@ -83,15 +84,30 @@ namespace canyon_bloom
 
         // Vary glides decay, size, pre-delay and early level in tiny steps; the picture is drawn again
         // only when a user could see the difference (see drawsDifferently).
-        if (background.isNull() || background.getWidth() != imageWidth || background.getHeight() != imageHeight || drawsDifferently (frame, renderedSettings, settings, pixelScale))
+        const auto toPhysical = juce::AffineTransform::scale (static_cast<float> (imageWidth) / std::max (1.0f, width),
+                                                              static_cast<float> (imageHeight) / std::max (1.0f, height));
+        const auto sizeChanged = background.isNull() || background.getWidth() != imageWidth || background.getHeight() != imageHeight;
+
+        // The panel, level grid and level labels depend on the size alone; they are kept apart so
+        // that a change of the settings only draws the curve, marks, taps and read-out over them.
+        if (sizeChanged)
         {
-            juce::Image image (juce::Image::ARGB, std::max (1, imageWidth), std::max (1, imageHeight), true,
-                               juce::SoftwareImageType());
+            panel = juce::Image (juce::Image::ARGB, std::max (1, imageWidth), std::max (1, imageHeight), true, juce::SoftwareImageType());
+            juce::Graphics panelGraphics (panel);
+            panelGraphics.addTransform (toPhysical);
+            renderPanel (panelGraphics, { 0.0f, 0.0f, width, height }, frame);
+        }
+
+        // Vary glides decay, size, pre-delay and early level in tiny steps; the picture is drawn again
+        // only when a user could see the difference (see drawsDifferently).
+        if (sizeChanged || drawsDifferently (frame, renderedSettings, settings, pixelScale))
+        {
+            juce::Image image (juce::Image::ARGB, std::max (1, imageWidth), std::max (1, imageHeight), true, juce::SoftwareImageType());
             {
                 juce::Graphics imageGraphics (image);
-                imageGraphics.addTransform (juce::AffineTransform::scale (static_cast<float> (imageWidth) / std::max (1.0f, width),
-                                                                          static_cast<float> (imageHeight) / std::max (1.0f, height)));
-                renderBackground (imageGraphics, { 0.0f, 0.0f, width, height }, frame, settings);
+                imageGraphics.drawImageAt (panel, 0, 0);
+                imageGraphics.addTransform (toPhysical);
+                renderSettingsLayer (imageGraphics, frame, settings);
             }
             background = image;
             renderedSettings = settings;
@@ -159,8 +175,7 @@ namespace canyon_bloom
         }
     }
 
-    void Echogram::renderBackground (juce::Graphics& g, juce::Rectangle<float> bounds, const EchogramFrame& frame,
-                                     const EchogramSettings& settings) const
+    void Echogram::renderPanel (juce::Graphics& g, juce::Rectangle<float> bounds, const EchogramFrame& frame) const
     {
         const auto u = frame.unit;
         const auto& plot = frame.plot;
@@ -190,6 +205,16 @@ namespace canyon_bloom
         drawLabel (g, juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")) + "60", levelBox (bottom - 5.0f * u),
                    juce::Justification::centredRight);
         drawLabel (g, "dB", levelBox (bottom + 2.0f * u), juce::Justification::centredRight);
+    }
+
+    void Echogram::renderSettingsLayer (juce::Graphics& g, const EchogramFrame& frame, const EchogramSettings& settings) const
+    {
+        const auto u = frame.unit;
+        const auto& plot = frame.plot;
+        const auto bottom = frame.getBottom();
+        const auto line = std::max (1.0f, u / 2.0f);
+        const auto grid = vt::theme::textStrong;
+        const auto label = vt::theme::textMuted;
 
         g.setFont (vt::getMonoFont (10.0f * u, false));
         for (const auto& mark : getVisibleDecadeMarks (settings.decaySeconds))

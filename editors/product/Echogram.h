@@ -44,13 +44,16 @@ namespace canyon_bloom
         int getBackgroundRenderCount() const noexcept { return backgroundRenders; }
 
     private:
-        void renderBackground (juce::Graphics& g, juce::Rectangle<float> bounds, const EchogramFrame& frame,
-                               const EchogramSettings& settings) const;
+        // The display panel, level grid and level labels: what depends on the size alone.
+        void renderPanel (juce::Graphics& g, juce::Rectangle<float> bounds, const EchogramFrame& frame) const;
+        // Over the panel: decade marks, the decay curve, the static taps and the read-out.
+        void renderSettingsLayer (juce::Graphics& g, const EchogramFrame& frame, const EchogramSettings& settings) const;
         void paintWetLine (juce::Graphics& g, const EchogramFrame& frame) const;
         void paintLitTaps (juce::Graphics& g, const EchogramFrame& frame, const EchogramSettings& settings) const;
 
         CanyonBloomProcessor* processor;
         juce::Image background;
+        juce::Image panel; // the part of background that depends on the size alone
         EchogramSettings renderedSettings;
         int lastBlockCount = 0;
         float wetLevel = 0.0f;

@@ -53,6 +53,17 @@ namespace aurelle_test::editor_support
             release (position);
         }
 
+        // Two clicks in quick succession at one place.
+        void doubleClick (juce::Point<float> position)
+        {
+            move (position);
+            for (int i = 0; i < 2; ++i)
+            {
+                send (position, juce::ModifierKeys::leftButtonModifier, 20);
+                send (position, {}, 20);
+            }
+        }
+
         // Press, move in steps to the end point, release there.
         void dragFromTo (juce::Point<float> from, juce::Point<float> to, int steps = 8)
         {
@@ -67,12 +78,12 @@ namespace aurelle_test::editor_support
         void leave() { move ({ -50.0f, -50.0f }); }
 
     private:
-        void send (juce::Point<float> position, juce::ModifierKeys buttons)
+        void send (juce::Point<float> position, juce::ModifierKeys buttons, int millisecondsAfterLast = 1000)
         {
             auto* peer = window.getPeer();
             ASSERT_NE (peer, nullptr) << "the window must be on the desktop";
-            // Presses far apart in time never make a double click out of two tests' clicks.
-            time += 1000;
+            // By default far apart in time, so that separate clicks never make a double click.
+            time += millisecondsAfterLast;
             const auto keys = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
                                     keys.withFlags (buttons.getRawFlags()), juce::MouseInputSource::defaultPressure,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace
 {
     using aurelle_test::editor_support::ParameterKind;

@@ -222,6 +222,22 @@ TEST_P (ControlsOnWindow, plainDragIsOneHostGestureAndTakesNoSnapshot)
     EXPECT_EQ (knob.getLabel().getText(), p.getText (p.getValue(), 0));
 }
 
+TEST_P (ControlsOnWindow, doubleClickReturnsTheDefaultAsOneGesture)
+{
+    auto& knob = addKnob ("predelay");
+    auto& p = parameter ("predelay");
+    const auto defaultValue = p.getDefaultValue();
+    p.setValueNotifyingHost (0.9f);
+    GestureCounter gestures (p);
+
+    mouse.doubleClick (centreOf (knob.getSlider()));
+
+    EXPECT_FLOAT_EQ (p.getValue(), defaultValue);
+    // The first click of the pair is a press without movement; only the double click sets.
+    EXPECT_EQ (gestures.begins, gestures.ends);
+    EXPECT_EQ (gestures.valueChanges, 1);
+}
+
 TEST_P (ControlsOnWindow, switchClickTogglesAsOneGestureEachTime)
 {
     auto& button = add (std::make_unique<ambient::ParamButton> (processor, "freeze", ""), { 100, 10, 94, 30 });

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     using Rect = juce::Rectangle<int>;
@@ -213,6 +215,24 @@ TEST_F (ParameterControls, knobsInTheVaryListFollowTheEngineOnTheirTimer)
     EXPECT_EQ (typeKnob.getSlider().getVaryText(), juce::CharPointer_UTF8 ("Vary \xc2\xb1"
                                                                            "0 %"));
     EXPECT_FALSE (typeKnob.getSlider().getProperties().contains (keys.varyRange));
+}
+
+TEST (ParameterControlsVary, parametersBeyondTheVaryEnginesReachHaveNoDepth)
+{
+    // The engine holds depths for the first 256 parameters only.
+    aurelle_test::editor_support::ParameterSetProcessor processor (
+        aurelle_test::editor_support::continuousParameters (260));
+    ambient::Knob last (processor, "p255", "");
+    ambient::Knob beyond (processor, "p257", "");
+
+    ASSERT_NE (last.getSlider().getVaryDepth, nullptr);
+    last.getSlider().setVaryDepth (0.4f);
+    EXPECT_FLOAT_EQ (last.getSlider().getVaryDepth(), 0.4f);
+    EXPECT_TRUE (helpTextOf (last).endsWith (" (Alt+drag: random range)"));
+
+    EXPECT_EQ (beyond.getSlider().getVaryDepth, nullptr);
+    EXPECT_EQ (helpTextOf (beyond), "");
+    EXPECT_EQ (processor.getVary().getDepth (257), 0.0f);
 }
 
 TEST_F (ParameterControls, controlsForAnUnknownIdAreInert)

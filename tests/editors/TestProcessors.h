@@ -10,12 +10,13 @@ namespace aurelle_test::editor_support
     {
         continuous,
         toggle,
-        choice
+        choice, // three options
+        longChoice // six options: too many for a row of buttons
     };
 
     // A framework processor over any parameter set, for editor rules that depend on the number
     // and kinds of parameters. Parameter i has the id "p" + i and the name "Param " + i; a
-    // choice offers three options.
+    // choice offers three options, a long choice six.
     class ParameterSetProcessor : public ambient::BaseProcessor
     {
     public:
@@ -47,6 +48,10 @@ namespace aurelle_test::editor_support
                     case ParameterKind::choice:
                         layout.add (std::make_unique<juce::AudioParameterChoice> (id, name,
                                                                                   juce::StringArray{ "A", "B", "C" }, 0));
+                        break;
+                    case ParameterKind::longChoice:
+                        layout.add (std::make_unique<juce::AudioParameterChoice> (
+                            id, name, juce::StringArray{ "A", "B", "C", "D", "E", "F" }, 0));
                         break;
                 }
             }

@@ -57,6 +57,22 @@ namespace aurelle_host
 
     EditorHostWindow::~EditorHostWindow()
     {
+        // JUCE 7.0.5's XEmbedComponent (the host side of the embedding) answers a ConfigureNotify of
+        // the embedded window by posting a message holding its raw this; a view closed while such a
+        // message is on its way crashes the host when it arrives. So the host hides the window first,
+        // lets the X server's answers to earlier resizes arrive and be handled while the embedding
+        // still exists, runs everything then queued, and only then closes the view without returning
+        // to the loop in between.
+        if (window != nullptr)
+        {
+            window->setVisible (false);
+            pumpHostMessages (60);
+        }
+
+        for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        {
+        }
+
         // The editor goes first: its view is removed from the plug-in while the window still exists.
         if (window != nullptr)
             window->removeChildComponent (editor.get());

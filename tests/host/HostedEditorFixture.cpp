@@ -126,26 +126,21 @@ namespace aurelle_host
     {
         auto previous = screen.grab (window.getScreenArea());
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        int calmGrabs = 0;
 
-        // Two grabs 150 ms apart that agree pixel for pixel (the meters only move on the echogram,
-        // so its area is allowed to change).
+        // Three grabs in a row, 150 ms apart, that change less than 2 % of the pixels (the meters
+        // keep the echogram moving, so its area may change): a first paint that takes long on a
+        // busy machine is not taken for the settled picture.
         while (juce::Time::getMillisecondCounter() < end)
         {
             pumpHostMessages (150);
             auto current = screen.grab (window.getScreenArea());
-
-            if (current.isValid() && previous.isValid() && current.getBounds() == previous.getBounds())
-            {
-                int differing = 0;
-                for (int y = 0; y < current.getHeight(); ++y)
-                    for (int x = 0; x < current.getWidth(); ++x)
-                        differing += current.getPixelAt (x, y) != previous.getPixelAt (x, y) ? 1 : 0;
-
-                if (differing < current.getWidth() * current.getHeight() / 20)
-                    return current;
-            }
-
+            const auto calm = current.isValid() && differingPixels (current, previous) < current.getWidth() * current.getHeight() / 50;
+            calmGrabs = calm ? calmGrabs + 1 : 0;
             previous = current;
+
+            if (calmGrabs >= 2)
+                return current;
         }
 
         return previous;

@@ -5,7 +5,9 @@
 #if !JUCE_WINDOWS
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace
@@ -119,6 +121,33 @@ namespace
         }
 
         EXPECT_TRUE (root.findChildFiles (juce::File::findFilesAndDirectories, true, "ran-*").isEmpty());
+    }
+
+    TEST_F (FolderOpenerOnLinux, theOpenerInheritsOnlyItsStandardStreams)
+    {
+        // The stand-in lists the descriptors it was started with.
+        const auto opener = bin.getChildFile ("xdg-open");
+        ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\n"
+                                             "/bin/ls /proc/$$/fd > \"" +
+                                                 record.getFullPathName() + ".part\"\n"
+                                                                            "/bin/mv \"" +
+                                                 record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n",
+                                             false, false, "\n"));
+        ASSERT_TRUE (opener.setExecutePermission (true));
+
+        // A descriptor of ours that is not close-on-exec, as a host may have many.
+        const int inherited = ::open ("/dev/null", O_RDONLY);
+        ASSERT_GE (inherited, 0);
+
+        ASSERT_TRUE (platform::openFolderInFileBrowser (root).wasOk());
+        auto descriptors = waitForRecord();
+        ::close (inherited);
+
+        // The shell keeps descriptors of its own from 10 up; below that only the standard three.
+        EXPECT_EQ (descriptors.indexOf (juce::String (inherited)), -1) << descriptors.joinIntoString (" ");
+
+        for (const auto& fd : descriptors)
+            EXPECT_TRUE (fd.getIntValue() <= 2 || fd.getIntValue() >= 10) << fd;
     }
 
     TEST_F (FolderOpenerOnLinux, leavesNoChildBehind)

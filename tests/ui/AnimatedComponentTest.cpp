@@ -103,6 +103,8 @@ namespace
 
         PaintCounter component;
         component.setBounds (40, 40, 120, 60);
+        // Exposures of the window then draw the cached picture, so only repaint() reaches paint.
+        component.setBufferedToImage (true);
         const vt::test::ScopedDesktopWindow window (component);
         aurelle_test::pumpMessagesFor (200);
         component.paints = 0;

@@ -160,11 +160,15 @@ namespace
         EXPECT_EQ (f.calls[0].section, "decay-section");
         EXPECT_EQ (f.calls[0].ids, juce::StringArray ({ "predelay", "size", "decay", "diffusion" }));
 
-        // Everything hidden: the buttons stay, their clicks do nothing.
+        // Everything hidden, even before attaching: the buttons are made all the same (attach
+        // collects hidden views too), and their clicks do nothing.
         for (auto& view : f.views)
             view->setVisible (false);
+        f.attach();
+        ASSERT_EQ (f.dice.entries.size(), 2u);
 
-        f.dice.entries[1].button->triggerClick();
+        for (auto& entry : f.dice.entries)
+            entry.button->triggerClick();
         aurelle_test::pumpMessagesFor (50);
         EXPECT_EQ (f.calls.size(), 1u);
     }
