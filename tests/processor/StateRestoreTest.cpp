@@ -259,3 +259,21 @@ TEST_F (StateRestore, numbersNoReaderCanTakeWholeGoToDefaultsOrLimits)
         c.check();
     }
 }
+
+TEST_F (StateRestore, theFuzzersChunkWithAnExponentBeyondEveryIntIsRestoredSafely)
+{
+    // Found by fuzzing: JUCE's own reader overflowed an int on this value's exponent.
+    juce::MemoryOutputStream decoded;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (
+        decoded,
+        "VkMyIaCGAQA8P3htbCB2ZXJzaW9uPSIxLjAiIGVuY29kaW5nPSJVVEYtOCIvPi4/PiA8UEFSQU1TPjxQQVJBTSBpZD0idHlwYW4iIHZhbHVlPSIuMTEx"
+        "MDAwMDAwZTExMTExMTExMTExMC4wIi8+PFBBUkFNIGlkPSJkZWNheSIgdnZhbHVlPSIxMC4wIi8+PEVYVFJBLz48VkFSWS8+PC9QUkFBTVM+AA=="));
+    const auto chunk = decoded.getMemoryBlock();
+    set ("size", 10.0f);
+    set ("decay", 9.0f);
+    restoreState (processor, chunk);
+
+    // Accepted: nothing names size, and decay's child has no "value", so both return to their defaults.
+    EXPECT_EQ (parameter ("size").getValue(), parameter ("size").getDefaultValue());
+    EXPECT_EQ (parameter ("decay").getValue(), parameter ("decay").getDefaultValue());
+}
