@@ -3,11 +3,11 @@
 // itself and all its controls on each 33 ms tick whether or not anything changed. The layout is
 // the product's (872 x 336 design units, twelve knobs, two switches, one combo box), at editor
 // scales 1 and 2; the product's echogram and decay group box are not part of it. A frame
-// composites the section layer the editor keeps per size; the sections painted directly, as
-// the layer is made once per size (and as every frame would cost without it), and the controls
-// alone are measured too; what a frame spends beyond the controls and the layer is the editor
-// base's backdrop, shade, frame, header and bars. Last, the cost of re-placing every control
-// when the host resizes the editor.
+// copies the one opaque picture the editor keeps per size of its fill, backdrop, shade, frame,
+// header and section panels; the sections painted directly, as the picture is made once per
+// size (and as every frame would cost without it), and the controls alone are measured too;
+// what a frame spends beyond the controls and that copy is the header's bars, the help bar and
+// the dice. Last, the cost of re-placing every control when the host resizes the editor.
 
 #include "editors/LayoutEditor.h"
 #include "editors/product/ProductLayout.h"

@@ -155,6 +155,47 @@ namespace ambient
     //==============================================================================
     void EditorBase::paint (juce::Graphics& g)
     {
+        paintBackgroundLayer (g, getScale());
+        paintBody (g, getBodyBounds());
+    }
+
+    void EditorBase::paintBackgroundLayer (juce::Graphics& g, float s)
+    {
+        const auto width = getWidth();
+        const auto height = getHeight();
+        const auto pixelScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+        const auto layerWidth = nearest ((float) width * pixelScale);
+        const auto layerHeight = nearest ((float) height * pixelScale);
+
+        if (layerWidth <= 0 || layerHeight <= 0 || (juce::int64) layerWidth * layerHeight > largestBackgroundLayer)
+        {
+            backgroundLayer = {};
+            paintBackground (g);
+            return;
+        }
+
+        if (backgroundLayer.getWidth() != layerWidth || backgroundLayer.getHeight() != layerHeight || backgroundLayerSize != juce::Point<int> (width, height) || backgroundLayerScale != s)
+        {
+            // Opaque, as the base fill covers everything: compositing it is a copy, not a blend.
+            backgroundLayer = juce::Image (juce::Image::RGB, layerWidth, layerHeight, false, juce::SoftwareImageType());
+            backgroundLayerSize = { width, height };
+            backgroundLayerScale = s;
+            ++backgroundRenders;
+
+            juce::Graphics layer (backgroundLayer);
+            layer.addTransform (juce::AffineTransform::scale ((float) layerWidth / (float) width,
+                                                              (float) layerHeight / (float) height));
+            paintBackground (layer);
+        }
+
+        // Maps the layer's pixels one to one onto the physical pixels: no resampling.
+        g.drawImageTransformed (backgroundLayer,
+                                juce::AffineTransform::scale ((float) width / (float) layerWidth,
+                                                              (float) height / (float) layerHeight));
+    }
+
+    void EditorBase::paintBackground (juce::Graphics& g)
+    {
         const auto s = getScale();
         const auto bounds = getLocalBounds().toFloat();
 
@@ -174,7 +215,19 @@ namespace ambient
 
         vt::drawHeader (g, { 0.0f, 0.0f, bounds.getWidth(), juce::jmax (0.0f, 36.0f * s) }, s, 0.0f);
 
-        paintBody (g, getBodyBounds());
+        if (unchangingBodyPainter != nullptr)
+            unchangingBodyPainter (g);
+    }
+
+    void EditorBase::setUnchangingBodyPainter (std::function<void (juce::Graphics&)> painter)
+    {
+        unchangingBodyPainter = std::move (painter);
+        invalidateBackground();
+    }
+
+    void EditorBase::invalidateBackground()
+    {
+        backgroundLayer = {};
     }
 
     void EditorBase::paintBackdrop (juce::Graphics& g)

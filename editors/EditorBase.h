@@ -52,6 +52,22 @@ namespace ambient
         // The editor's width over its design width; 1 when the design width is 0 or less.
         float getScale() const;
 
+        // The base fill, backdrop, shade, frame and header, then the derived editor's unchanging
+        // body painting (setUnchangingBodyPainter), all painted with vectors. Nothing in them
+        // changes while the size and the scale stay (the drop highlight is drawn over the
+        // children), so paint keeps them as one opaque image at the physical size and only
+        // composites it; an editor too large for that gets this on every paint instead.
+        void paintBackground (juce::Graphics& g);
+
+        // The kept background picture (invalid until the first paint or when it is too large to
+        // keep) and how often it was painted, for tests.
+        const juce::Image& getBackgroundLayer() const noexcept { return backgroundLayer; }
+        int getBackgroundRenderCount() const noexcept { return backgroundRenders; }
+
+        // Pixels of the largest kept background, 24 MiB in RGB: the product's editor at 2.5 times
+        // on a double-density display needs 22.
+        static constexpr juce::int64 largestBackgroundLayer = 8 * 1024 * 1024;
+
         bool isInterestedInFileDrag (const juce::StringArray& files) override;
         void fileDragEnter (const juce::StringArray& files, int x, int y) override;
         void fileDragMove (const juce::StringArray& files, int x, int y) override;
@@ -103,13 +119,32 @@ namespace ambient
         juce::Rectangle<int> dropHighlight;
         vt::SectionDice sectionDice;
 
+        // The part of the derived editor's body that, like the background, changes only with the
+        // size and the scale (section panels and their titles): painted last by paintBackground,
+        // so it is kept in the background picture, and before paintBody, which leaves it out.
+        // Setting it makes the picture again.
+        void setUnchangingBodyPainter (std::function<void (juce::Graphics&)> painter);
+        // Makes the background picture again at the next paint, for when what the unchanging
+        // body painter paints has changed.
+        void invalidateBackground();
+
     private:
         void layOutPlainHeader (float s);
         void layOutLayoutHeader (float s);
         void paintBackdrop (juce::Graphics& g);
+        void paintBackgroundLayer (juce::Graphics& g, float s);
         void updateDropHighlight (juce::Point<int> position);
 
         const vt::layout::Result* layoutResult = nullptr;
+
+        // The background at its physical size, with the logical size and scale it was painted
+        // for: remade when any of them changes (the scale alone changes when initialiseLayout
+        // sets a design size equal to the current size).
+        std::function<void (juce::Graphics&)> unchangingBodyPainter;
+        juce::Image backgroundLayer;
+        juce::Point<int> backgroundLayerSize;
+        float backgroundLayerScale = 0.0f;
+        int backgroundRenders = 0;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorBase)
     };

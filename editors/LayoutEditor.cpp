@@ -19,8 +19,6 @@ namespace effect_layout
         constexpr int mostChoiceButtons = 5;
         // The cell style that asks for a drop-down bar.
         constexpr int barStyle = 1;
-        // 32 MiB of pixels: the editor at 2.5 times on a double-density display needs 29.
-        constexpr juce::int64 largestSectionLayer = 8 * 1024 * 1024;
 
         int knobClassForRow (int rowKind) noexcept
         {
@@ -36,6 +34,12 @@ namespace effect_layout
         result (vt::layout::solve (std::move (description)))
     {
         createControls (captions, controlRule);
+
+        setUnchangingBodyPainter ([this] (juce::Graphics& g)
+                                  {
+                                      sectionsInBackground = laneActive == nullptr;
+                                      if (sectionsInBackground)
+                                          result.paintSections (g, getScale(), {}); });
     }
 
     Editor::~Editor()
@@ -159,38 +163,19 @@ namespace effect_layout
 
     void Editor::paintBody (juce::Graphics& g, juce::Rectangle<int>)
     {
-        paintSectionLayer (g);
-    }
-
-    void Editor::paintSectionLayer (juce::Graphics& g)
-    {
-        const auto s = getScale();
-        const auto pixelScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-        const auto layerWidth = juce::roundToInt ((float) getWidth() * pixelScale);
-        const auto layerHeight = juce::roundToInt ((float) getHeight() * pixelScale);
-
-        // Lanes whose activity can change, and layers too large to keep, are painted directly.
-        if (laneActive != nullptr || layerWidth <= 0 || layerHeight <= 0 || (juce::int64) layerWidth * layerHeight > largestSectionLayer)
+        if (!sectionsInBackground)
         {
-            sectionLayer = {};
-            result.paintSections (g, s, laneActive);
+            result.paintSections (g, getScale(), laneActive);
             return;
         }
 
-        if (sectionLayer.getWidth() != layerWidth || sectionLayer.getHeight() != layerHeight || sectionLayerScale != s)
+        // The kept picture shows every lane active: painting over it would draw the panels twice,
+        // so the next frame makes the picture again without them.
+        if (laneActive != nullptr)
         {
-            sectionLayerScale = s;
-            sectionLayer = juce::Image (juce::Image::ARGB, layerWidth, layerHeight, true, juce::SoftwareImageType());
-            juce::Graphics layer (sectionLayer);
-            layer.addTransform (juce::AffineTransform::scale ((float) layerWidth / (float) getWidth(),
-                                                              (float) layerHeight / (float) getHeight()));
-            result.paintSections (layer, s, laneActive);
+            invalidateBackground();
+            repaint();
         }
-
-        // Maps the layer's pixels one to one onto the physical pixels: no resampling.
-        g.drawImageTransformed (sectionLayer,
-                                juce::AffineTransform::scale ((float) getWidth() / (float) layerWidth,
-                                                              (float) getHeight() / (float) layerHeight));
     }
 
     void Editor::timerCallback()

@@ -82,16 +82,14 @@ namespace effect_layout
         bool isRefreshing() const { return isTimerRunning(); }
 
         void layoutBody (juce::Rectangle<int> body) override;
-        // Paints the section layer (paintSectionLayer).
-        void paintBody (juce::Graphics& g, juce::Rectangle<int> body) override;
-
         // The section panels, titles, lane strips and caption labels of the layout at the
         // editor's scale, as vt::layout::Result::paintSections paints them. Nothing on them
-        // changes while the size stays, and they are the costliest part of a frame, so while
-        // laneActive is empty they are drawn once per physical size into an image that every
-        // later frame only composites. A derived editor's paintBody calls this in place of
-        // painting the sections itself.
-        void paintSectionLayer (juce::Graphics& g);
+        // changes while the size stays and they are the costliest part of a frame, so while
+        // laneActive is empty the editor base keeps them in its background picture (painted
+        // before this), and only with lanes whose activity can change are they painted here.
+        // A derived editor that sets laneActive after the first paint calls
+        // invalidateBackground.
+        void paintBody (juce::Graphics& g, juce::Rectangle<int> body) override;
 
         // The standard rule: a switch parameter gets an ambient::ParamButton; a choice with more
         // than 5 options, or in a cell of style 1 (a bar), a boxed, centred juce::ComboBox; any
@@ -115,11 +113,8 @@ namespace effect_layout
         void createControls (const Captions& captions, const ControlRule& controlRule);
         void timerCallback() override;
 
-        // The section layer at its physical size and the scale it was painted at; remade when
-        // either changes (the scale changes without a new size when initialise sets the
-        // design size).
-        juce::Image sectionLayer;
-        float sectionLayerScale = 0.0f;
+        // Whether the last background painting held the sections.
+        bool sectionsInBackground = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
     };

@@ -36,7 +36,9 @@ namespace vt
             if (data.data == nullptr || data.size == 0)
                 return {};
 
-            return juce::ImageCache::getFromMemory (data.data, static_cast<int> (data.size));
+            // Not through juce::ImageCache: its timer would be destroyed when the module unloads,
+            // off the message thread; the sources below are kept for the module's life anyway.
+            return juce::ImageFileFormat::loadFrom (data.data, data.size);
         }
 
         // Each rendering is decoded at most once and kept until the module unloads.

@@ -192,18 +192,20 @@ namespace vt
 
         // The value box as a picture at device resolution, reused while it stays the same (an
         // editor repaints its controls on every tick whether they changed or not); false when it
-        // must be drawn instead.
+        // is to be drawn instead: while dragged, or with a long text.
         bool drawCachedValueBox (juce::Graphics& g, juce::Rectangle<float> area, float scale, const ValueBoxLook& look,
                                  const juce::String& text, bool wholeNumbers)
         {
-            if (text.length() > longestCachedText)
+            // While a drag runs the text changes with nearly every paint: a picture would cost
+            // more than it saves.
+            if (look.dragging || text.length() > longestCachedText)
                 return false;
 
-            // Room for the box's least height and its lip below it, and for a text somewhat wider
+            // Room for the box's least height and its lip below it, and for a text a little wider
             // than the row.
             const auto lineWidth = juce::jmax (0.75f * scale, 1.0f);
             const auto height = juce::jmax (1.45f * getValueNumberHeight (scale), area.getHeight()) + 2.0f * lineWidth + 4.0f;
-            const auto pictureArea = area.withSizeKeepingCentre (1.5f * area.getWidth() + 8.0f, height);
+            const auto pictureArea = area.withSizeKeepingCentre (area.getWidth() + 8.0f, height);
             const auto frame = findKnobDeviceFrame (g, pictureArea);
 
             if (!frame.has_value())

@@ -14,7 +14,8 @@ namespace vt
                           const juce::String& text, bool wholeNumbers);
 
     // The value box, centred in the area (which it leaves as it is). On JUCE's software renderer
-    // a box painted again with the same text, look, size and place is one image copy.
+    // a box painted again with the same text, look, size and place is one image copy (except
+    // while it is dragged, when its text changes with nearly every paint).
     void drawKnobValue (juce::Graphics& g, juce::Rectangle<float>& area, float scale, juce::Slider& slider,
                         const juce::String& text, bool wholeNumbers);
 

@@ -28,9 +28,11 @@ namespace vt
         }
     }
 
+    // Editors make and destroy these on the host's user-interface thread. No message-thread
+    // assertion here: JUCE 7.0.5's Linux VST3 wrapper builds the editor before it makes that
+    // thread JUCE's message thread, so such an assertion would fire on every editor a host opens.
     ScopedDefaultLookAndFeel::ScopedDefaultLookAndFeel()
     {
-        JUCE_ASSERT_MESSAGE_THREAD
         auto& shared = getSharedDefault();
 
         if (shared.holders++ > 0)
@@ -45,7 +47,6 @@ namespace vt
 
     ScopedDefaultLookAndFeel::~ScopedDefaultLookAndFeel()
     {
-        JUCE_ASSERT_MESSAGE_THREAD
         auto& shared = getSharedDefault();
 
         if (--shared.holders > 0)

@@ -15,7 +15,7 @@ namespace vt
         closing either leaves no dangling default. JUCE's typeface cache is cleared after each
         swap, so no face looked up under the other default survives it.
 
-        Message thread only.
+        Only on the thread that runs the editors (the host's user-interface thread).
     */
     class ScopedDefaultLookAndFeel
     {

@@ -361,36 +361,37 @@ namespace
     }
 } // namespace
 
-TEST_F (LayoutEditorOnProduct, theSectionLayerLooksLikeTheSectionsPaintedDirectly)
+TEST_F (LayoutEditorOnProduct, theKeptSectionsLookLikeTheSectionsPaintedDirectly)
 {
     // Painted once in the plain arrangement at the size that initialise then keeps: only the
-    // scale changes, and the layer must follow it.
+    // scale changes, and the kept picture must follow it.
     editor.setSize (608, 320);
     vt::test::renderOffscreen (608, 320, [&] (juce::Graphics& g)
-                               { editor.paintSectionLayer (g); });
+                               { editor.paint (g); });
     editor.initialise();
 
     for (const auto size : { juce::Point<int> (608, 320), juce::Point<int> (912, 480) })
     {
         editor.setSize (size.x, size.y);
-        const auto s = editor.getScale();
 
         for (const auto pixelScale : { 1.0f, 2.0f })
         {
+            // The base's background and the sections over it, all with vectors.
             const auto direct = vt::test::renderOffscreen (
                 size.x, size.y, [&] (juce::Graphics& g)
-                { editor.getLayout().paintSections (g, s, {}); },
+                {
+                    editor.paintBackground (g);
+                    editor.paintBody (g, editor.getBodyBounds()); },
                 {}, pixelScale);
-
-            // The first paint makes the layer, the second only composites it.
+            // The first paint makes the picture, the second only composites it.
             for (int frame = 0; frame < 2; ++frame)
             {
-                const auto layered = vt::test::renderOffscreen (
+                const auto kept = vt::test::renderOffscreen (
                     size.x, size.y, [&] (juce::Graphics& g)
-                    { editor.paintSectionLayer (g); },
+                    { editor.paint (g); },
                     {}, pixelScale);
-                const vt::test::ScopedFailureDump dump (layered, juce::String (size.x) + "x" + juce::String (pixelScale));
-                EXPECT_EQ (countDifferentPixels (layered, direct), 0) << size.x << " wide at pixel scale " << pixelScale;
+                const vt::test::ScopedFailureDump dump (kept, juce::String (size.x) + "x" + juce::String (pixelScale));
+                EXPECT_EQ (countDifferentPixels (kept, direct), 0) << size.x << " wide at pixel scale " << pixelScale;
             }
         }
     }
@@ -416,7 +417,7 @@ namespace
 
 TEST (LayoutEditorRefresh, everyTickUpdatesTheControlStatesAndRepaintsTheViews)
 {
-    AURELLE_REQUIRE_DISPLAY();
+    AURELLE_REQUIRE_DESKTOP_REPAINTS();
     canyon_bloom::CanyonBloomProcessor processor;
     CountingEditor editor (processor);
     auto& scope = dynamic_cast<PaintCounter&> (editor.registerView ("scope", std::make_unique<PaintCounter>()));

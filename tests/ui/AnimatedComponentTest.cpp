@@ -99,7 +99,7 @@ namespace
 
     TEST (AnimatedComponent, SubclassWithoutUpdateIsRepaintedEveryFrame)
     {
-        AURELLE_REQUIRE_DISPLAY();
+        AURELLE_REQUIRE_DESKTOP_REPAINTS();
 
         PaintCounter component;
         component.setBounds (40, 40, 120, 60);

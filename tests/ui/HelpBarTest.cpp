@@ -183,7 +183,7 @@ namespace
 
     TEST (HelpBar, PollsThePointerAndRepaintsOnlyOnChange)
     {
-        AURELLE_REQUIRE_DISPLAY();
+        AURELLE_REQUIRE_DESKTOP_REPAINTS();
 
         juce::Component editor;
         CountingHelpBar bar;

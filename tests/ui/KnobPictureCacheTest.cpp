@@ -281,7 +281,7 @@ namespace
     }
 
     //==============================================================================
-    TEST (KnobPictureCache, ValueBoxPicturesMatchTheDrawnBoxAndAreKeptUnlessTheirTextIsLong)
+    TEST (KnobPictureCache, ValueBoxPicturesMatchTheDrawnBoxAndAreKeptUnlessDraggedOrLong)
     {
         struct BoxCase
         {
@@ -293,7 +293,7 @@ namespace
         };
         const BoxCase boxCases[]{
             { "1.20 s", 1.0f, 1.0f, 0, true, 5.0 },
-            { "1.20 s", 2.0f, 1.0f, 2, true, 5.0 }, // dragged
+            { "1.20 s", 2.0f, 1.0f, 2, true, 5.0 }, // dragged: drawn, not kept
             { "Off", 1.0f, 1.5f, 1, true, 0.0 }, // hovered, at the minimum
             { "12.5 ms", 1.25f, 2.0f, 0, false, 5.0 }, // disabled
             { "Vary \xc2\xb1"
@@ -334,7 +334,7 @@ namespace
             const auto d = compare (first, drawn);
             EXPECT_LE (d.largest, 2) << text;
             EXPECT_LE (d.mean, 0.1) << text;
-            EXPECT_EQ (vt::getKnobPictureCache().getNumEntries(), text.length() < 40 ? 1 : 0) << text;
+            EXPECT_EQ (vt::getKnobPictureCache().getNumEntries(), text.length() < 40 && c.preview != 2 ? 1 : 0) << text;
         }
     }
 } // namespace

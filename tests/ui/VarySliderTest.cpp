@@ -312,6 +312,7 @@ namespace
 
     TEST_F (VarySliderTest, UpdateWritesAndRepaintsOnlyWhenDepthOrLiveOffsetMoved)
     {
+        AURELLE_REQUIRE_DESKTOP_REPAINTS();
         giveVaryCallbacks();
         const auto& keys = vt::getPropertyKeys();
         auto paintsAfterUpdate = [this]
