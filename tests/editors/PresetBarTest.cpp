@@ -366,12 +366,18 @@ namespace
         const vt::test::ScopedDesktopWindow desktop (window);
 
         bar.showMenu();
-        pumpMessages (50);
 
+        // The menu window appears once the message loop has run its show request and the X
+        // server has mapped the window; how long that takes depends on what ran before.
         juce::Component* menuWindow = nullptr;
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window && c->isShowing())
-                menuWindow = c;
+        pumpMessagesUntil ([&]
+                           {
+                               for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                                   if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window && c->isShowing())
+                                       menuWindow = c;
+                               return menuWindow != nullptr;
+                           },
+                           2000);
 
         ASSERT_NE (menuWindow, nullptr);
         EXPECT_EQ (&menuWindow->getLookAndFeel(), &bar.getPopupLookAndFeel());
