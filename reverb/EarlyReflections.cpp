@@ -56,11 +56,14 @@ namespace canyon_bloom
     bool EarlyReflections::smoothLevel (const float* dryAmount, int n) noexcept
     {
         bool anyAudible = false;
+        auto smoothed = level; // in a register for the loop
         for (int k = 0; k < n; ++k)
         {
-            gain[static_cast<size_t> (k)] = dryAmount[k] * level.next();
-            anyAudible = anyAudible || gain[static_cast<size_t> (k)] > engine::audibleEarlyLevel;
+            const float g = dryAmount[k] * smoothed.next();
+            gain[static_cast<size_t> (k)] = g;
+            anyAudible = anyAudible || g > engine::audibleEarlyLevel;
         }
+        level = smoothed;
         return anyAudible;
     }
 
@@ -139,20 +142,20 @@ namespace canyon_bloom
                   outLeft, outRight, n);
     }
 
-    void EarlyReflections::process (const StereoHistory& history, const float* predelay, const float* newestPosition,
+    bool EarlyReflections::process (const StereoHistory& history, const float* predelay, const float* newestPosition,
                                     const float* dryAmount, float* outLeft, float* outRight, int n) noexcept
     {
         if (!smoothLevel (dryAmount, n))
         {
             for (int k = 0; k < n; ++k)
                 outLeft[k] = outRight[k] = 0.0f;
-            return;
+            return false;
         }
 
         if (!readsContiguously (history, predelay, newestPosition, n))
         {
             readAtOwnPositions (history, predelay, newestPosition, outLeft, outRight, n);
-            return;
+            return false;
         }
 
         readTaps ([&] (int tap, int k, Float4& earlier, Float4& later, Float4& fraction)
@@ -162,6 +165,7 @@ namespace canyon_bloom
                       later = Float4::load (at + 2);
                       fraction = Float4::broadcast (contiguousFraction[static_cast<size_t> (tap)]); },
                   outLeft, outRight, n);
+        return true;
     }
 
     void EarlyReflections::processAnyDelay (const StereoHistory& history, const float* predelay, const float* newestPosition,

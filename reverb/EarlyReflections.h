@@ -26,8 +26,9 @@ namespace canyon_bloom
         void snapToTarget() noexcept { level.snapToTarget(); }
 
         /** Per frame k: the predelay and the newest history position from the input stage, the dry
-            amount from the freeze ramp; out the reflections, left and right. At most maxFrames. */
-        void process (const StereoHistory& history, const float* predelay, const float* newestPosition,
+            amount from the freeze ramp; out the reflections, left and right. At most maxFrames.
+            Returns whether the taps were read as contiguous runs. */
+        bool process (const StereoHistory& history, const float* predelay, const float* newestPosition,
                       const float* dryAmount, float* outLeft, float* outRight, int n) noexcept;
 
         /** The same frames read one by one at their own positions, whatever the predelay does. */

@@ -19,13 +19,16 @@ namespace canyon_bloom
         /** One ramp step per frame: the freeze amount after it and one minus that. */
         void process (float* freezeAmount, float* dryAmount, int n) noexcept
         {
+            // A local copy stays in a register; the member could alias the float outputs.
+            float a = amount;
             for (int k = 0; k < n; ++k)
             {
-                amount = frozen ? (amount + step < 1.0f ? amount + step : 1.0f)
-                                : (amount - step > 0.0f ? amount - step : 0.0f);
-                freezeAmount[k] = amount;
-                dryAmount[k] = 1.0f - amount;
+                a = frozen ? (a + step < 1.0f ? a + step : 1.0f)
+                           : (a - step > 0.0f ? a - step : 0.0f);
+                freezeAmount[k] = a;
+                dryAmount[k] = 1.0f - a;
             }
+            amount = a;
         }
 
     private:

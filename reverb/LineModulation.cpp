@@ -34,24 +34,26 @@ namespace canyon_bloom
             return advanced - stepWhereAbove (advanced, turn, turn);
         };
 
+        float smoothed = depth; // in a register for the loop
         for (int k = 0; k < n; ++k)
         {
-            if (depthTarget == 0.0f && depth < engine::depthSnap)
-                depth = 0.0f;
+            if (depthTarget == 0.0f && smoothed < engine::depthSnap)
+                smoothed = 0.0f;
             else
-                depth += (depthTarget - depth) * smoothing;
+                smoothed += (depthTarget - smoothed) * smoothing;
 
-            modulated[k] = depth > 0.0f;
+            modulated[k] = smoothed > 0.0f;
             if (!modulated[k])
                 continue;
 
-            const Float4 d = Float4::broadcast (depth);
+            const Float4 d = Float4::broadcast (smoothed);
             ((fastSin (phase0) + one) * d).store (&offsets[k][0]);
             ((fastSin (phase1) + one) * d).store (&offsets[k][4]);
             phase0 = advance (phase0, step0);
             phase1 = advance (phase1, step1);
         }
 
+        depth = smoothed;
         phase0.store (&phase[0]);
         phase1.store (&phase[4]);
     }

@@ -85,12 +85,22 @@ namespace canyon_bloom
         const Float4 signsLow = Float4::of (1.0f, 1.0f, 1.0f, -1.0f);
         const Float4 signsHigh = Float4::of (-1.0f, 1.0f, 1.0f, 1.0f);
 
+        // The per-line values live in registers for the loop; as members they could alias the lines.
+        Float4 state0 = Float4::load (&dampingState[0]), state1 = Float4::load (&dampingState[4]);
+        const Float4 coefficient0 = Float4::load (&dampingCoefficient[0]), coefficient1 = Float4::load (&dampingCoefficient[4]);
+        const Float4 gain0 = Float4::load (&lineGain[0]), gain1 = Float4::load (&lineGain[4]);
+        Float4 readDelay0 = Float4::load (&readDelay[0]), readDelay1 = Float4::load (&readDelay[4]);
+
         for (int k = 0; k < n; ++k)
         {
             if (!settled)
+            {
                 glideLengths();
+                readDelay0 = Float4::load (&readDelay[0]);
+                readDelay1 = Float4::load (&readDelay[4]);
+            }
 
-            Float4 delays0 = Float4::load (&readDelay[0]), delays1 = Float4::load (&readDelay[4]);
+            Float4 delays0 = readDelay0, delays1 = readDelay1;
             if (in.modulated[k])
             {
                 delays0 = delays0 + Float4::load (&in.modulation[k][0]);
@@ -104,22 +114,20 @@ namespace canyon_bloom
             if (frozen >= 1.0f)
             {
                 // Fully frozen: no damping, no decay; the orthogonal matrix keeps the energy.
-                x0.store (&dampingState[0]);
-                x1.store (&dampingState[4]);
+                state0 = x0;
+                state1 = x1;
             }
             else
             {
                 const Float4 freezeShare = Float4::broadcast (frozen);
-                const auto damp = [&] (Float4 x, size_t first)
+                const auto damp = [&] (Float4 x, Float4& state, Float4 coefficient, Float4 gain)
                 {
-                    Float4 state = Float4::load (&dampingState[first]);
-                    state = state + (x - state) * Float4::load (&dampingCoefficient[first]);
-                    state.store (&dampingState[first]);
-                    const Float4 decayed = state * Float4::load (&lineGain[first]);
+                    state = state + (x - state) * coefficient;
+                    const Float4 decayed = state * gain;
                     return decayed + (x - decayed) * freezeShare;
                 };
-                out0 = damp (x0, 0);
-                out1 = damp (x1, 4);
+                out0 = damp (x0, state0, coefficient0, gain0);
+                out1 = damp (x1, state1, coefficient1, gain1);
             }
 
             // Householder feedback: every line gets its own output less 2/8 of the sum, plus the
@@ -136,5 +144,8 @@ namespace canyon_bloom
             wetLeft[k] = byChannel.lane0() * engine::wetGain + in.earlyLeft[k];
             wetRight[k] = byChannel.lane1() * engine::wetGain + in.earlyRight[k];
         }
+
+        state0.store (&dampingState[0]);
+        state1.store (&dampingState[4]);
     }
 }

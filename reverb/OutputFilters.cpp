@@ -22,14 +22,18 @@ namespace canyon_bloom
 
     void OutputFilters::process (float* left, float* right, int n) noexcept
     {
+        // Local copies keep the filter states in registers: the members could alias the samples.
+        auto low = lowCut, high = highCut;
         for (int k = 0; k < n; ++k)
         {
             Float4 wet = Float4::of (left[k], right[k], 0.0f, 0.0f);
-            wet = lowCut.processHighPass (wet);
+            wet = low.processHighPass (wet);
             if (highCutActive)
-                wet = highCut.processLowPass (wet);
+                wet = high.processLowPass (wet);
             left[k] = wet.lane0();
             right[k] = wet.lane1();
         }
+        lowCut = low;
+        highCut = high;
     }
 }

@@ -17,9 +17,10 @@ namespace canyon_bloom
     void PredelayInput::process (const float* inLeft, const float* inRight, float* predelaySamples, float* newestPosition,
                                  float* outLeft, float* outRight, int n) noexcept
     {
+        auto smoothed = predelay; // in a register for the loop
         for (int k = 0; k < n; ++k)
         {
-            const float delay = predelay.next();
+            const float delay = smoothed.next();
             history.write (inLeft[k] * engine::inputGain, inRight[k] * engine::inputGain);
 
             const float newest = history.newestPosition();
@@ -29,5 +30,6 @@ namespace canyon_bloom
             outLeft[k] = predelayed.lane0();
             outRight[k] = predelayed.lane1();
         }
+        predelay = smoothed;
     }
 }

@@ -1,10 +1,12 @@
 #include "reverb/FastSine.h"
 #include "reverb/ReverbCore.h"
+#include "tests/reverb/PlainReverb.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <random>
@@ -15,21 +17,12 @@ namespace canyon_bloom
 {
 namespace
 {
-    constexpr float twoPi = 6.2831855f;
+    using plain::allpassBaseMs;
+    using plain::earlyTapBaseMs;
+    using plain::lineBaseMs;
+    using plain::powerOfTwoNotBelow;
+    using plain::twoPi;
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-
-    // The engine's fixed tables in milliseconds, restated here as the rules the tests check against.
-    constexpr std::array<float, 8> lineBaseMs { 29.7f, 37.1f, 41.1f, 43.7f, 53.3f, 59.9f, 67.1f, 73.3f };
-    constexpr std::array<float, 4> allpassBaseMs { 4.77f, 3.59f, 12.73f, 9.31f };
-    constexpr std::array<float, 8> earlyTapBaseMs { 7.1f, 11.3f, 16.9f, 23.4f, 31.7f, 41.2f, 52.8f, 61.3f };
-
-    int powerOfTwoNotBelow (int n)
-    {
-        int size = 1;
-        while (size < n)
-            size <<= 1;
-        return size;
-    }
 
     ReverbCore makeCore (double sampleRate, const ReverbSettings& settings = {})
     {
@@ -79,218 +72,6 @@ namespace
         return energy;
     }
 
-    //==========================================================================
-    // A plain, unoptimised reading of the engine's algorithm (library floor and sine, no hoisting).
-    // The engine's sample step must agree with it.
-    class ReferenceReverb
-    {
-    public:
-        explicit ReferenceReverb (float rate) : sr (rate)
-        {
-            // The read positions are single precision, so their rounding depends on where the write
-            // position stands: the buffers must be as large as the engine's to agree with it.
-            const auto lineSize = (size_t) powerOfTwoNotBelow (static_cast<int> (sr * 0.012f) + static_cast<int> (sr * (0.0733f * 3.0f)) + 68);
-            const auto inputSize = (size_t) powerOfTwoNotBelow (64 + static_cast<int> (sr * (0.0613f * 3.0f * 0.8f + 0.25f)) + 4);
-            lines.assign (8, std::vector<float> (lineSize, 0.0f));
-            inL.assign (inputSize, 0.0f);
-            inR.assign (inputSize, 0.0f);
-            for (size_t i = 0; i < 4; ++i)
-            {
-                apDelay[i] = std::max (1, static_cast<int> (1.0f * allpassBaseMs[i] * sr / 1000.0f));
-                apDelay[i + 4] = std::max (1, static_cast<int> (1.071f * allpassBaseMs[i] * sr / 1000.0f));
-            }
-            for (auto& a : ap)
-                a.assign (4096, 0.0f);
-            for (int k = 0; k < 8; ++k)
-                phase[(size_t) k] = static_cast<float> (k) * 0.785f;
-            glide = 1.0f - std::exp (-1.0f / (sr * 0.12f));
-            freezeStep = 1.0f / (sr * 0.04f);
-            smoothing = 1.0f - std::exp (-1.0f / (sr * 0.03f));
-        }
-
-        void set (const ReverbSettings& s)
-        {
-            size = std::clamp (s.sizeFactor, 0.1f, 3.0f);
-            const float r = std::max (s.rt60Seconds, 0.05f) * 1.13f;
-            frozen = s.freeze;
-            for (size_t j = 0; j < 8; ++j)
-            {
-                float length = size * lineBaseMs[j] * sr / 1000.0f;
-                if (frozen)
-                    length = std::round (length);
-                target[j] = length;
-                gain[j] = std::pow (10.0f, -3.0f * length / (r * sr));
-                coefficient[j] = 1.0f - std::exp (-2.0f * 3.14159265358979f * std::clamp (s.dampingHz, 1.0f, 0.49f * sr) / sr);
-            }
-            const float m = std::clamp (s.modulation, 0.0f, 1.0f);
-            depthTarget = frozen ? 0.0f : m * 0.004f * sr;
-            increment = (m * 0.6f + 0.15f) * twoPi / sr;
-            apCoefficient = std::clamp (s.diffusion, 0.0f, 1.0f) * 0.72f;
-            setFilter (lowCut, std::clamp (s.lowCutHz, 10.0f, 0.48f * sr));
-            setFilter (highCut, std::clamp (s.highCutHz, 10.0f, 0.48f * sr));
-            highCutOn = s.highCutHz < 19900.0f;
-            predelayTarget = std::clamp (s.predelayMs, 0.0f, 250.0f) * sr / 1000.0f;
-            earlyTarget = std::clamp (s.earlyLevel, 0.0f, 1.5f);
-        }
-
-        void snap()
-        {
-            for (size_t j = 0; j < 8; ++j)
-                current[j] = target[j];
-            depth = depthTarget;
-            predelay = predelayTarget;
-            early = earlyTarget;
-            freezeAmount = frozen ? 1.0f : 0.0f;
-        }
-
-        std::pair<float, float> process (float left, float right)
-        {
-            freezeAmount = frozen ? std::min (freezeAmount + freezeStep, 1.0f) : std::max (freezeAmount - freezeStep, 0.0f);
-            const float d = 1.0f - freezeAmount;
-            predelay += (predelayTarget - predelay) * smoothing;
-            early += (earlyTarget - early) * smoothing;
-            if (depthTarget == 0.0f && depth < 0.0001f)
-                depth = 0.0f;
-            else
-                depth += (depthTarget - depth) * smoothing;
-
-            inL[(size_t) inWrite] = left * 0.5f;
-            inR[(size_t) inWrite] = right * 0.5f;
-            inWrite = (inWrite + 1) & static_cast<int> (inL.size() - 1);
-
-            float dL = read (inL, inWrite, predelay);
-            float dR = read (inR, inWrite, predelay);
-
-            float eL = 0.0f, eR = 0.0f;
-            if (d * early > 0.0001f)
-            {
-                float g = 0.9f;
-                for (size_t j = 0; j < 8; ++j)
-                {
-                    const float delay = size * earlyTapBaseMs[j] * 0.8f * sr / 1000.0f + predelay;
-                    const float a = read (inL, inWrite, delay);
-                    const float b = read (inR, inWrite, delay);
-                    if (j % 2 == 0)
-                        eL += (a + 0.6f * b) * g;
-                    else
-                        eR += (b + 0.6f * a) * g;
-                    g = g * 0.78f;
-                }
-                eL *= d * early * 0.35f;
-                eR *= d * early * 0.35f;
-            }
-
-            for (size_t i = 0; i < 4; ++i)
-            {
-                dL = allpass (i, dL);
-                dR = allpass (i + 4, dR);
-            }
-
-            std::array<float, 8> out {};
-            float sum = 0.0f;
-            for (size_t j = 0; j < 8; ++j)
-            {
-                if (std::abs (target[j] - current[j]) < 0.0001)
-                    current[j] = target[j];
-                else
-                    current[j] += glide * (target[j] - current[j]);
-
-                float mod = 0.0f;
-                if (depth > 0.0f)
-                {
-                    mod = (std::sin (phase[j]) + 1.0f) * depth;
-                    phase[j] += (static_cast<float> (j) * 0.137f + 1.0f) * increment;
-                    if (phase[j] > twoPi)
-                        phase[j] -= twoPi;
-                }
-                const float x = read (lines[j], lineWrite, static_cast<float> (current[j] - 1.0) + mod);
-                if (freezeAmount >= 1.0f)
-                {
-                    state[j] = x;
-                    out[j] = x;
-                }
-                else
-                {
-                    state[j] += (x - state[j]) * coefficient[j];
-                    const float y = state[j] * gain[j];
-                    out[j] = y + (x - y) * freezeAmount;
-                }
-                sum += out[j];
-            }
-            const float h = sum * 0.25f;
-            for (size_t j = 0; j < 8; ++j)
-                lines[j][(size_t) lineWrite] = out[j] - h + (j % 2 == 0 ? dL : dR) * d * 0.4f;
-            lineWrite = (lineWrite + 1) & static_cast<int> (lines[0].size() - 1);
-
-            float wL = (out[0] + out[2] - out[4] + out[6]) * 0.6f + eL;
-            float wR = (out[1] - out[3] + out[5] + out[7]) * 0.6f + eR;
-            wL = filter (lowCut[0], wL, true);
-            wR = filter (lowCut[1], wR, true);
-            if (highCutOn)
-            {
-                wL = filter (highCut[0], wL, false);
-                wR = filter (highCut[1], wR, false);
-            }
-            return { wL, wR };
-        }
-
-    private:
-        struct Svf { float k = 1.4144272f, a1 = 0, a2 = 0, a3 = 0, s1 = 0, s2 = 0; };
-
-        static float read (const std::vector<float>& x, int write, float delay)
-        {
-            const int mask = static_cast<int> (x.size()) - 1;
-            const float p = static_cast<float> (write - 1) - delay;
-            const int i = static_cast<int> (std::floor (p));
-            const float frac = p - static_cast<float> (i);
-            return x[(size_t) (i & mask)] + (x[(size_t) ((i + 1) & mask)] - x[(size_t) (i & mask)]) * frac;
-        }
-
-        float allpass (size_t stage, float x)
-        {
-            auto& buffer = ap[stage];
-            const float y = buffer[(size_t) ((apWrite[stage] - apDelay[stage]) & 4095)];
-            const float v = x - y * apCoefficient;
-            buffer[(size_t) apWrite[stage]] = v;
-            apWrite[stage] = (apWrite[stage] + 1) & 4095;
-            return v * apCoefficient + y;
-        }
-
-        void setFilter (std::array<Svf, 2>& pair, float cutoff)
-        {
-            const float g = std::tan (3.14159265358979f * cutoff / sr);
-            for (auto& f : pair)
-            {
-                f.a1 = 1.0f / (1.0f + g * (g + f.k));
-                f.a2 = f.a1 * g;
-                f.a3 = f.a2 * g;
-            }
-        }
-
-        static float filter (Svf& f, float x, bool highPass)
-        {
-            const float t = x - f.s2;
-            const float band = f.a1 * f.s1 + f.a2 * t;
-            const float low = (f.s2 + f.a2 * f.s1) + f.a3 * t;
-            f.s1 = 2.0f * band - f.s1;
-            f.s2 = 2.0f * low - f.s2;
-            return highPass ? x - f.k * band - low : low;
-        }
-
-        float sr;
-        std::vector<std::vector<float>> lines;
-        std::vector<float> inL, inR;
-        std::array<std::vector<float>, 8> ap;
-        std::array<int, 8> apDelay {}, apWrite {};
-        int inWrite = 0, lineWrite = 0;
-        std::array<double, 8> current {};
-        std::array<float, 8> target {}, gain {}, coefficient {}, state {}, phase {};
-        std::array<Svf, 2> lowCut {}, highCut {};
-        float size = 1, depth = 0, depthTarget = 0, increment = 0, apCoefficient = 0;
-        float predelay = 0, predelayTarget = 0, early = 0, earlyTarget = 0;
-        float glide = 0, freezeStep = 0, smoothing = 0, freezeAmount = 0;
-        bool frozen = false, highCutOn = true;
-    };
 } // namespace
 
 //==============================================================================
@@ -694,57 +475,95 @@ TEST (ReverbCoreNotANumber, aNaNHighCutCountsAsTheLowestCornerAndKeepsTheFilterO
 struct AgreementCase
 {
     std::string name;
+    double sampleRate;
     ReverbSettings settings;
-    float tolerance;
+    bool toggleFreeze; // the mid-stream change also switches freeze
 };
 
 class ReverbCoreAgreement : public ::testing::TestWithParam<AgreementCase> {};
 
+// Rounding alone: the engine sums in another order and interpolates with other but equivalent
+// formulas, which over a second of feedback stays within this.
+constexpr double roundingTolerance = 1.0e-5;
+
+// The library's single-precision sine is within one unit in the last place of the true sine.
+constexpr double librarySineError = 1.2e-7;
+
+/** The first-order effect of the engine's polynomial sine on the wet output. A line read sits at most
+    depth × (polynomial error + library error) samples away from the plain reading's position, which
+    moves the read by at most that times the largest step between adjacent line samples: e per line
+    and sample. The loop passes an error on with at most the largest line gain g per pass through the
+    orthogonal Householder matrix, so the eight lines' errors stay within √8 e / (1 − g) (2-norm);
+    each wet channel is 0.6 times a signed sum of four lines (at most twice the 2-norm); each of the
+    two output filters at most doubles a bounded error (the L1 norm of its impulse response). */
+double sineErrorBound (double depthSamples, double largestStep, double largestGain)
+{
+    const double e = depthSamples * (fastSinMaxError + librarySineError) * largestStep;
+    return 2.0 * 2.0 * 0.6 * 2.0 * std::sqrt (8.0) * e / (1.0 - largestGain);
+}
+
 TEST_P (ReverbCoreAgreement, sampleStepMatchesAPlainReadingOfTheAlgorithm)
 {
     const auto& c = GetParam();
-    auto core = makeCore (48000.0, c.settings);
-    ReferenceReverb reference (48000.0f);
+    const auto sr = static_cast<float> (c.sampleRate);
+    auto core = makeCore (c.sampleRate, c.settings);
+    plain::PlainReverb reference (sr);
     reference.set (c.settings);
     reference.snap();
+    double largestGain = reference.getLargestLineGain();
 
-    const auto left = noise (48000, 11), right = noise (48000, 12);
+    const size_t length = static_cast<size_t> (c.sampleRate);
+    const auto left = noise (length, 11), right = noise (length, 12);
     double worst = 0.0;
-    for (size_t n = 0; n < left.size(); ++n)
+    for (size_t n = 0; n < length; ++n)
     {
-        if (n == 24000)
+        if (n == length / 2)
         {
-            // Move every target mid-stream, so the glides and the freeze crossfade are compared too.
+            // Move every target mid-stream, so the glides (and the freeze crossfade) are compared too.
             auto changed = c.settings;
             changed.sizeFactor *= 1.3f;
             changed.predelayMs += 20.0f;
-            changed.freeze = ! changed.freeze;
+            changed.freeze = c.toggleFreeze != changed.freeze;
             core.setSettings (changed);
             reference.set (changed);
+            largestGain = std::max (largestGain, (double) reference.getLargestLineGain());
         }
         const auto [engineLeft, engineRight] = core.processSample (left[n], right[n]);
         const auto [referenceLeft, referenceRight] = reference.process (left[n], right[n]);
         worst = std::max (worst, (double) std::max (std::abs (engineLeft - referenceLeft), std::abs (engineRight - referenceRight)));
     }
-    EXPECT_LT (worst, c.tolerance);
+
+    const double depth = std::clamp (c.settings.modulation, 0.0f, 1.0f) * 0.004 * sr;
+    // Freeze lets the loop keep what it holds, so the bound above holds only for runs that stay
+    // unfrozen; the frozen ones run unmodulated, where the sine plays no part.
+    ASSERT_TRUE (depth == 0.0 || ! (c.toggleFreeze || c.settings.freeze));
+    const double tolerance = roundingTolerance + sineErrorBound (depth, reference.getLargestLineStep(), largestGain);
+    EXPECT_LT (worst, tolerance);
+    RecordProperty ("worst", std::to_string (worst));
+    RecordProperty ("tolerance", std::to_string (tolerance));
+    std::printf ("[ agreement ] %s: largest difference %.3g, tolerance %.3g\n", c.name.c_str(), worst, tolerance);
 }
 
 namespace
 {
-ReverbSettings withModulation (float modulation, float size)
+ReverbSettings withModulation (float modulation, float size, float predelayMs = 10.0f)
 {
     ReverbSettings s;
     s.modulation = modulation;
     s.sizeFactor = size;
+    s.predelayMs = predelayMs;
     return s;
 }
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P (
     TypicalSettings, ReverbCoreAgreement,
-    ::testing::Values (AgreementCase { "defaults", ReverbSettings {}, 1.0e-3f },
-                       AgreementCase { "unmodulated", withModulation (0.0f, 1.0f), 1.0e-5f },
-                       AgreementCase { "largeAndFullyModulated", withModulation (1.0f, 3.0f), 1.0e-3f }),
+    ::testing::Values (AgreementCase { "unmodulatedIntoFreeze", 48000.0, withModulation (0.0f, 1.0f), true },
+                       AgreementCase { "unmodulatedLargeIntoFreeze96k", 96000.0, withModulation (0.0f, 3.0f, 120.0f), true },
+                       AgreementCase { "defaults", 48000.0, ReverbSettings {}, false },
+                       AgreementCase { "defaults44k", 44100.0, ReverbSettings {}, false },
+                       AgreementCase { "largeAndFullyModulated", 48000.0, withModulation (1.0f, 3.0f), false },
+                       AgreementCase { "smallAndFullyModulated96k", 96000.0, withModulation (1.0f, 0.2f, 0.0f), false }),
     [] (const auto& testInfo) { return testInfo.param.name; });
 
 } // namespace canyon_bloom
