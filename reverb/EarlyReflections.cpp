@@ -68,10 +68,10 @@ namespace canyon_bloom
     }
 
     template <typename TapReader>
-    void EarlyReflections::readTaps (TapReader&& reader, float* outLeft, float* outRight, int n) noexcept
+    void EarlyReflections::readTaps (TapReader&& read, float* outLeft, float* outRight, int n) noexcept
     {
         // Two frames per vector: (left, right) of frame k and of frame k + 1. For the last odd frame
-        // the second half is computed from whatever the history holds there and dropped.
+        // the second half is computed from the first frame again and dropped.
         for (int k = 0; k < n; k += 2)
         {
             Float4 toLeft = Float4::zero(), toRight = Float4::zero();
@@ -80,7 +80,7 @@ namespace canyon_bloom
                 const auto interpolated = [&] (int t)
                 {
                     Float4 earlier, later, fraction;
-                    reader (t, k, earlier, later, fraction);
+                    read (t, k, earlier, later, fraction);
                     return (earlier + (later - earlier) * fraction) * Float4::load (tapWeights.lanes[t]);
                 };
                 toLeft = toLeft + interpolated (tap);
@@ -98,16 +98,65 @@ namespace canyon_bloom
         }
     }
 
-    bool EarlyReflections::readsContiguously (const StereoHistory& history, const float* predelay, const float* newestPosition, int n) noexcept
+    void EarlyReflections::readTaps (const StereoHistory& history, const float* predelay, const float* newestPosition,
+                                     float* outLeft, float* outRight, int n, int contiguousTaps) noexcept
     {
-        const float delay = predelay[0];
-        for (int k = 1; k < n; ++k)
-            if (predelay[k] != delay)
-                return false;
+        // Tap t's frames k and k + 1 as (left, right, next left, next right) pairs, with the fraction
+        // of each frame in both of its lanes: either from a contiguous run or from each frame's own
+        // position. The values are the same either way; only the loads differ. Local copies keep the
+        // runs in registers (the members could alias the output).
+        const auto runs = contiguousFrames;
+        const auto fractions = contiguousFraction;
+        const auto fromRun = [&] (int t, int k, Float4& earlier, Float4& later, Float4& fraction)
+        {
+            const float* at = runs[static_cast<size_t> (t)] + 2 * k;
+            earlier = Float4::load (at);
+            later = Float4::load (at + 2);
+            fraction = Float4::broadcast (fractions[static_cast<size_t> (t)]);
+        };
 
-        // Positions are newest - delay, rounded to single precision. Over at most 64 frames from a
-        // position of 64 or more they span at most two binades; where the first and the last frame
+        if (contiguousTaps == engine::numEarlyTaps)
+        {
+            readTaps (fromRun, outLeft, outRight, n);
+            return;
+        }
+
+        const auto isRun = contiguous;
+        const auto offsets = tapOffset;
+        readTaps ([&] (int t, int k, Float4& earlier, Float4& later, Float4& fraction)
+                  {
+                      if (isRun[static_cast<size_t> (t)])
+                      {
+                          fromRun (t, k, earlier, later, fraction);
+                          return;
+                      }
+                      const float d = offsets[static_cast<size_t> (t)];
+                      const int next = k + 1 < n ? k + 1 : k;
+                      const float p0 = newestPosition[k] - (d + predelay[k]);
+                      const float p1 = newestPosition[next] - (d + predelay[next]);
+                      const int i0 = floorToInt (p0), i1 = floorToInt (p1);
+                      const float f0 = p0 - static_cast<float> (i0), f1 = p1 - static_cast<float> (i1);
+                      earlier = Float4::loadPairs (history.framesFrom (i0), history.framesFrom (i1));
+                      later = Float4::loadPairs (history.framesFrom (i0) + 2, history.framesFrom (i1) + 2);
+                      fraction = Float4::of (f0, f0, f1, f1);
+                  },
+                  outLeft, outRight, n);
+    }
+
+    int EarlyReflections::findContiguousTaps (const StereoHistory& history, const float* predelay, const float* newestPosition, int n) noexcept
+    {
+        contiguous.fill (false);
+
+        // Within a chunk the predelay moves monotonically towards one target (a rounded step never
+        // passes it), so equal ends mean it held still throughout.
+        const float delay = predelay[0];
+        if (predelay[n - 1] != delay)
+            return 0;
+
+        // Positions are newest - delay, rounded to single precision. Over at most 64 frames with
+        // magnitudes of 64 or more they span at most two binades; where the first and the last frame
         // round to the same fraction, every frame between does, so frame k sits at index first + k.
+        int count = 0;
         for (size_t tap = 0; tap < tapOffset.size(); ++tap)
         {
             const float d = tapOffset[tap] + delay;
@@ -116,62 +165,37 @@ namespace canyon_bloom
             const int firstIndex = floorToInt (first);
             const int lastIndex = floorToInt (last);
             const float fraction = first - static_cast<float> (firstIndex);
-            if (!(first >= 64.0f) || lastIndex - firstIndex != n - 1 || last - static_cast<float> (lastIndex) != fraction)
-                return false;
-
-            contiguousFrames[tap] = history.framesFrom (firstIndex);
-            contiguousFraction[tap] = fraction;
+            if ((first >= 64.0f || last <= -64.0f) && lastIndex - firstIndex == n - 1 && last - static_cast<float> (lastIndex) == fraction)
+            {
+                contiguous[tap] = true;
+                contiguousFrames[tap] = history.framesFrom (firstIndex);
+                contiguousFraction[tap] = fraction;
+                ++count;
+            }
         }
-        return true;
+        return count;
     }
 
-    void EarlyReflections::readAtOwnPositions (const StereoHistory& history, const float* predelay, const float* newestPosition,
-                                               float* outLeft, float* outRight, int n) noexcept
-    {
-        readTaps ([&] (int tap, int k, Float4& earlier, Float4& later, Float4& fraction)
-                  {
-                      const float d = tapOffset[static_cast<size_t> (tap)];
-                      const int next = k + 1 < n ? k + 1 : k;
-                      const float p0 = newestPosition[k] - (d + predelay[k]);
-                      const float p1 = newestPosition[next] - (d + predelay[next]);
-                      const int i0 = floorToInt (p0), i1 = floorToInt (p1);
-                      const float f0 = p0 - static_cast<float> (i0), f1 = p1 - static_cast<float> (i1);
-                      earlier = Float4::loadPairs (history.framesFrom (i0), history.framesFrom (i1));
-                      later = Float4::loadPairs (history.framesFrom (i0) + 2, history.framesFrom (i1) + 2);
-                      fraction = Float4::of (f0, f0, f1, f1); },
-                  outLeft, outRight, n);
-    }
-
-    bool EarlyReflections::process (const StereoHistory& history, const float* predelay, const float* newestPosition,
-                                    const float* dryAmount, float* outLeft, float* outRight, int n) noexcept
+    int EarlyReflections::process (const StereoHistory& history, const float* predelay, const float* newestPosition,
+                                   const float* dryAmount, float* outLeft, float* outRight, int n) noexcept
     {
         if (!smoothLevel (dryAmount, n))
         {
             for (int k = 0; k < n; ++k)
                 outLeft[k] = outRight[k] = 0.0f;
-            return false;
+            return 0;
         }
 
-        if (!readsContiguously (history, predelay, newestPosition, n))
-        {
-            readAtOwnPositions (history, predelay, newestPosition, outLeft, outRight, n);
-            return false;
-        }
-
-        readTaps ([&] (int tap, int k, Float4& earlier, Float4& later, Float4& fraction)
-                  {
-                      const float* at = contiguousFrames[static_cast<size_t> (tap)] + 2 * k;
-                      earlier = Float4::load (at);
-                      later = Float4::load (at + 2);
-                      fraction = Float4::broadcast (contiguousFraction[static_cast<size_t> (tap)]); },
-                  outLeft, outRight, n);
-        return true;
+        const int count = findContiguousTaps (history, predelay, newestPosition, n);
+        readTaps (history, predelay, newestPosition, outLeft, outRight, n, count);
+        return count;
     }
 
     void EarlyReflections::processAnyDelay (const StereoHistory& history, const float* predelay, const float* newestPosition,
                                             const float* dryAmount, float* outLeft, float* outRight, int n) noexcept
     {
         smoothLevel (dryAmount, n);
-        readAtOwnPositions (history, predelay, newestPosition, outLeft, outRight, n);
+        contiguous.fill (false);
+        readTaps (history, predelay, newestPosition, outLeft, outRight, n, 0);
     }
 }

@@ -27,8 +27,8 @@ namespace canyon_bloom
 
         /** Per frame k: the predelay and the newest history position from the input stage, the dry
             amount from the freeze ramp; out the reflections, left and right. At most maxFrames.
-            Returns whether the taps were read as contiguous runs. */
-        bool process (const StereoHistory& history, const float* predelay, const float* newestPosition,
+            Returns how many taps were read as contiguous runs. */
+        int process (const StereoHistory& history, const float* predelay, const float* newestPosition,
                       const float* dryAmount, float* outLeft, float* outRight, int n) noexcept;
 
         /** The same frames read one by one at their own positions, whatever the predelay does. */
@@ -39,20 +39,19 @@ namespace canyon_bloom
         float getTapDelay (int tap) const noexcept { return tapOffset[static_cast<size_t> (tap)]; }
 
     private:
-        // Reads frames from the history as the interpolated pair of each tap, two frames at a time.
-        template <typename TapReader>
-        void readTaps (TapReader&& reader, float* outLeft, float* outRight, int n) noexcept;
-        void readAtOwnPositions (const StereoHistory& history, const float* predelay, const float* newestPosition,
-                                 float* outLeft, float* outRight, int n) noexcept;
-
         bool smoothLevel (const float* dryAmount, int n) noexcept;
-        bool readsContiguously (const StereoHistory& history, const float* predelay, const float* newestPosition, int n) noexcept;
+        int findContiguousTaps (const StereoHistory& history, const float* predelay, const float* newestPosition, int n) noexcept;
+        void readTaps (const StereoHistory& history, const float* predelay, const float* newestPosition,
+                       float* outLeft, float* outRight, int n, int contiguousTaps) noexcept;
+        template <typename TapReader>
+        void readTaps (TapReader&& read, float* outLeft, float* outRight, int n) noexcept;
 
         float sampleRate = 44100.0f;
         std::array<float, engine::numEarlyTaps> tapOffset{}; // the tap's delay before the predelay is added
         SmoothedParameter level;
 
         std::array<float, maxFrames> gain{}; // per frame: dry amount times the early level
+        std::array<bool, engine::numEarlyTaps> contiguous{}; // this chunk's frames of the tap are adjacent
         std::array<const float*, engine::numEarlyTaps> contiguousFrames{};
         std::array<float, engine::numEarlyTaps> contiguousFraction{};
     };

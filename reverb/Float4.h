@@ -69,6 +69,16 @@ namespace canyon_bloom
         friend CANYON_BLOOM_ALWAYS_INLINE Float4 operator* (Float4 a, Float4 b) noexcept { return { _mm_mul_ps (a.v, b.v) }; }
         friend CANYON_BLOOM_ALWAYS_INLINE Float4 min (Float4 a, Float4 b) noexcept { return { _mm_min_ps (a.v, b.v) }; }
         friend CANYON_BLOOM_ALWAYS_INLINE Float4 max (Float4 a, Float4 b) noexcept { return { _mm_max_ps (a.v, b.v) }; }
+        friend CANYON_BLOOM_ALWAYS_INLINE Float4 abs (Float4 a) noexcept
+        {
+            return { _mm_andnot_ps (_mm_set1_ps (-0.0f), a.v) };
+        }
+        /** The largest of the four lanes. */
+        CANYON_BLOOM_ALWAYS_INLINE float largest() const noexcept
+        {
+            const __m128 pairs = _mm_max_ps (v, _mm_movehl_ps (v, v));
+            return _mm_cvtss_f32 (_mm_max_ss (pairs, _mm_shuffle_ps (pairs, pairs, 1)));
+        }
         /** step where a > b, else 0. */
         friend CANYON_BLOOM_ALWAYS_INLINE Float4 stepWhereAbove (Float4 a, Float4 b, Float4 step) noexcept
         {

@@ -208,11 +208,11 @@ namespace canyon_bloom
         dry.fill (1.0f);
 
         const auto left = noise (48000, 31), right = noise (48000, 32);
-        int contiguousChunks = 0;
+        int contiguousTaps = 0;
         for (size_t start = 0; start + n <= left.size(); start += n)
         {
             input.process (&left[start], &right[start], predelay.data(), newest.data(), outLeft.data(), outRight.data(), n);
-            contiguousChunks += contiguous.process (input.getHistory(), predelay.data(), newest.data(), dry.data(), a.data(), b.data(), n) ? 1 : 0;
+            contiguousTaps += contiguous.process (input.getHistory(), predelay.data(), newest.data(), dry.data(), a.data(), b.data(), n);
             frameByFrame.processAnyDelay (input.getHistory(), predelay.data(), newest.data(), dry.data(), c.data(), d.data(), n);
             for (size_t k = 0; k < static_cast<size_t> (n); ++k)
             {
@@ -220,10 +220,10 @@ namespace canyon_bloom
                 ASSERT_EQ (b[k], d[k]) << "right, frame " << start + k;
             }
         }
-        // Only chunks whose taps reach back over the start of the history (a tenth of a second after
-        // each wrap of it, here) are read frame by frame; most are read contiguously.
-        EXPECT_GT (contiguousChunks, static_cast<int> (left.size()) / n * 3 / 4);
-    }
+        // Only a tap whose positions in a chunk straddle the start of the history is read frame by
+    // frame; nearly all are read contiguously.
+    EXPECT_GT (contiguousTaps, static_cast<int> (left.size()) / n * 8 * 9 / 10);
+}
 
     INSTANTIATE_TEST_SUITE_P (CommonRates, EarlyReflectionsReadings, ::testing::Values (44100.0, 48000.0, 96000.0));
 }
