@@ -153,25 +153,12 @@ namespace canyon_bloom
         if (predelay[n - 1] != delay)
             return 0;
 
-        // Positions are newest - delay, rounded to single precision. Over at most 64 frames with
-        // magnitudes of 64 or more they span at most two binades; where the first and the last frame
-        // round to the same fraction, every frame between does, so frame k sits at index first + k.
         int count = 0;
         for (size_t tap = 0; tap < tapOffset.size(); ++tap)
         {
             const float d = tapOffset[tap] + delay;
-            const float first = newestPosition[0] - d;
-            const float last = newestPosition[n - 1] - d;
-            const int firstIndex = floorToInt (first);
-            const int lastIndex = floorToInt (last);
-            const float fraction = first - static_cast<float> (firstIndex);
-            if ((first >= 64.0f || last <= -64.0f) && lastIndex - firstIndex == n - 1 && last - static_cast<float> (lastIndex) == fraction)
-            {
-                contiguous[tap] = true;
-                contiguousFrames[tap] = history.framesFrom (firstIndex);
-                contiguousFraction[tap] = fraction;
-                ++count;
-            }
+            contiguous[tap] = history.findRun (newestPosition[0] - d, newestPosition[n - 1] - d, n, contiguousFrames[tap], contiguousFraction[tap]);
+            count += contiguous[tap] ? 1 : 0;
         }
         return count;
     }

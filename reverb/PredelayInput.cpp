@@ -20,16 +20,47 @@ namespace canyon_bloom
         auto smoothed = predelay; // in a register for the loop
         for (int k = 0; k < n; ++k)
         {
-            const float delay = smoothed.next();
+            predelaySamples[k] = smoothed.next();
             history.write (inLeft[k] * engine::inputGain, inRight[k] * engine::inputGain);
+            newestPosition[k] = history.newestPosition();
+        }
+        predelay = smoothed;
 
-            const float newest = history.newestPosition();
-            const Float4 predelayed = history.readPair (newest - delay);
-            predelaySamples[k] = delay;
-            newestPosition[k] = newest;
+        // Each frame is read a predelay behind itself (at delay 0 the interpolation's later frame has
+        // weight 0, so the frames written after it change nothing). The smoothed predelay moves
+        // monotonically within a chunk, so equal ends mean it held still, and then the frames are
+        // usually one contiguous run read at one fraction.
+        const float delay = predelaySamples[0];
+        const float* run = nullptr;
+        float fraction = 0.0f;
+        if (predelaySamples[n - 1] == delay && history.findRun (newestPosition[0] - delay, newestPosition[n - 1] - delay, n, run, fraction))
+        {
+            const Float4 f = Float4::broadcast (fraction);
+            int k = 0;
+            for (; k + 2 <= n; k += 2)
+            {
+                const Float4 earlier = Float4::load (run + 2 * k), later = Float4::load (run + 2 * k + 2);
+                const Float4 pairs = earlier + (later - earlier) * f; // (left, right) of frames k and k + 1
+                outLeft[k] = pairs.lane0();
+                outRight[k] = pairs.lane1();
+                outLeft[k + 1] = pairs.lane2();
+                outRight[k + 1] = pairs.lane3();
+            }
+            for (; k < n; ++k)
+            {
+                const Float4 earlier = Float4::load (run + 2 * k), later = earlier.upperPair();
+                const Float4 pair = earlier + (later - earlier) * f;
+                outLeft[k] = pair.lane0();
+                outRight[k] = pair.lane1();
+            }
+            return;
+        }
+
+        for (int k = 0; k < n; ++k)
+        {
+            const Float4 predelayed = history.readPair (newestPosition[k] - predelaySamples[k]);
             outLeft[k] = predelayed.lane0();
             outRight[k] = predelayed.lane1();
         }
-        predelay = smoothed;
     }
 }

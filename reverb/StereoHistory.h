@@ -51,6 +51,21 @@ namespace canyon_bloom
             return earlier + (later - earlier) * Float4::broadcast (position - static_cast<float> (index));
         }
 
+        /** Whether n frames read at positions first, first + 1, ... (each rounded to single precision as
+            newest - delay is) sit at consecutive indices with one fraction; if so, where the run starts
+            and that fraction. Over at most 64 frames with magnitudes of 64 or more the positions span
+            at most two binades; where the first and the last frame round to the same fraction, every
+            frame between does. */
+        bool findRun (float first, float last, int n, const float*& frames, float& fraction) const noexcept
+        {
+            const int firstIndex = floorToInt (first);
+            const int lastIndex = floorToInt (last);
+            fraction = first - static_cast<float> (firstIndex);
+            frames = framesFrom (firstIndex);
+            return n <= 64 && (first >= 64.0f || last <= -64.0f) && lastIndex - firstIndex == n - 1
+                   && last - static_cast<float> (lastIndex) == fraction;
+        }
+
     private:
         float* frameAt (int frame) noexcept { return data.data() + frame * 2; }
         const float* frameAt (int frame) const noexcept { return data.data() + frame * 2; }
