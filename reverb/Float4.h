@@ -96,6 +96,41 @@ namespace canyon_bloom
         static CANYON_BLOOM_ALWAYS_INLINE Float4 fromInt (Int4 x) noexcept { return { _mm_cvtepi32_ps (x.v) }; }
     };
 
+    /** Two doubles side by side, for the lines' lengths, which glide in double precision. */
+    struct Double2
+    {
+        __m128d v;
+
+        static CANYON_BLOOM_ALWAYS_INLINE Double2 broadcast (double x) noexcept { return { _mm_set1_pd (x) }; }
+        static CANYON_BLOOM_ALWAYS_INLINE Double2 load (const double* from) noexcept { return { _mm_loadu_pd (from) }; }
+        /** Lanes 0 and 1 of a Float4, widened. */
+        static CANYON_BLOOM_ALWAYS_INLINE Double2 fromLowerPair (Float4 x) noexcept { return { _mm_cvtps_pd (x.v) }; }
+        CANYON_BLOOM_ALWAYS_INLINE void store (double* to) const noexcept { _mm_storeu_pd (to, v); }
+        /** Both lanes narrowed to single precision, into lanes 0 and 1 (2 and 3 are 0). */
+        CANYON_BLOOM_ALWAYS_INLINE Float4 toFloats() const noexcept { return { _mm_cvtpd_ps (v) }; }
+        /** Two narrowed pairs side by side: (a0, a1, b0, b1). */
+        static CANYON_BLOOM_ALWAYS_INLINE Float4 toFloats (Double2 a, Double2 b) noexcept
+        {
+            return { _mm_movelh_ps (_mm_cvtpd_ps (a.v), _mm_cvtpd_ps (b.v)) };
+        }
+
+        friend CANYON_BLOOM_ALWAYS_INLINE Double2 operator+ (Double2 a, Double2 b) noexcept { return { _mm_add_pd (a.v, b.v) }; }
+        friend CANYON_BLOOM_ALWAYS_INLINE Double2 operator- (Double2 a, Double2 b) noexcept { return { _mm_sub_pd (a.v, b.v) }; }
+        friend CANYON_BLOOM_ALWAYS_INLINE Double2 operator* (Double2 a, Double2 b) noexcept { return { _mm_mul_pd (a.v, b.v) }; }
+        friend CANYON_BLOOM_ALWAYS_INLINE Double2 abs (Double2 a) noexcept { return { _mm_andnot_pd (_mm_set1_pd (-0.0), a.v) }; }
+        /** Lane by lane: whereTrue where a < b, otherwise whereFalse. */
+        friend CANYON_BLOOM_ALWAYS_INLINE Double2 selectBelow (Double2 a, Double2 b, Double2 whereTrue, Double2 whereFalse) noexcept
+        {
+            const __m128d below = _mm_cmplt_pd (a.v, b.v);
+            return { _mm_or_pd (_mm_and_pd (below, whereTrue.v), _mm_andnot_pd (below, whereFalse.v)) };
+        }
+        /** Whether both lanes of a and b are equal. */
+        friend CANYON_BLOOM_ALWAYS_INLINE bool allEqual (Double2 a, Double2 b) noexcept
+        {
+            return _mm_movemask_pd (_mm_cmpeq_pd (a.v, b.v)) == 3;
+        }
+    };
+
     /** floor() of one float as an integer, without the library call that SSE2 alone needs. */
     CANYON_BLOOM_ALWAYS_INLINE int floorToInt (float x) noexcept
     {

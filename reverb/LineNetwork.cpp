@@ -66,15 +66,25 @@ namespace canyon_bloom
 
     void LineNetwork::glideLengths() noexcept
     {
-        // Within 0.0001 samples a line lands on its target, otherwise it moves a glide's share.
+        // Within 0.0001 samples a line lands on its target, otherwise it moves a glide's share; two
+        // lines per vector.
+        const Double2 glide = Double2::broadcast (lengthGlide), snap = Double2::broadcast (engine::lengthSnap);
+        const Double2 one = Double2::broadcast (1.0);
         bool allLanded = true;
-        for (size_t j = 0; j < currentLength.size(); ++j)
+        for (size_t j = 0; j < currentLength.size(); j += 4)
         {
-            const double target = targetLength[j];
-            const double difference = target - currentLength[j];
-            currentLength[j] = std::abs (difference) < engine::lengthSnap ? target : currentLength[j] + lengthGlide * difference;
-            readDelay[j] = static_cast<float> (currentLength[j] - 1.0);
-            allLanded = allLanded && currentLength[j] == target;
+            const Float4 targets = Float4::load (&targetLength[j]);
+            Double2 next[2];
+            for (size_t half = 0; half < 2; ++half)
+            {
+                const Double2 target = Double2::fromLowerPair (half == 0 ? targets : targets.upperPair());
+                const Double2 current = Double2::load (&currentLength[j + 2 * half]);
+                const Double2 difference = target - current;
+                next[half] = selectBelow (abs (difference), snap, target, current + glide * difference);
+                next[half].store (&currentLength[j + 2 * half]);
+                allLanded = allLanded && allEqual (next[half], target);
+            }
+            Double2::toFloats (next[0] - one, next[1] - one).store (&readDelay[j]);
         }
         settled = allLanded;
     }
