@@ -138,8 +138,7 @@ namespace canyon_bloom
                       const float f0 = p0 - static_cast<float> (i0), f1 = p1 - static_cast<float> (i1);
                       earlier = Float4::loadPairs (history.framesFrom (i0), history.framesFrom (i1));
                       later = Float4::loadPairs (history.framesFrom (i0) + 2, history.framesFrom (i1) + 2);
-                      fraction = Float4::of (f0, f0, f1, f1);
-                  },
+                      fraction = Float4::of (f0, f0, f1, f1); },
                   outLeft, outRight, n);
     }
 

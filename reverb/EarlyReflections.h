@@ -29,7 +29,7 @@ namespace canyon_bloom
             amount from the freeze ramp; out the reflections, left and right. At most maxFrames.
             Returns how many taps were read as contiguous runs. */
         int process (const StereoHistory& history, const float* predelay, const float* newestPosition,
-                      const float* dryAmount, float* outLeft, float* outRight, int n) noexcept;
+                     const float* dryAmount, float* outLeft, float* outRight, int n) noexcept;
 
         /** The same frames read one by one at their own positions, whatever the predelay does. */
         void processAnyDelay (const StereoHistory& history, const float* predelay, const float* newestPosition,

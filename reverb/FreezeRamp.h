@@ -19,12 +19,14 @@ namespace canyon_bloom
         /** One ramp step per frame: the freeze amount after it and one minus that. */
         void process (float* freezeAmount, float* dryAmount, int n) noexcept
         {
-            // A local copy stays in a register; the member could alias the float outputs.
+            // Local copies stay in registers; the members could alias the outputs.
             float a = amount;
+            const float change = step;
+            const bool towardsOne = frozen;
             for (int k = 0; k < n; ++k)
             {
-                a = frozen ? (a + step < 1.0f ? a + step : 1.0f)
-                           : (a - step > 0.0f ? a - step : 0.0f);
+                a = towardsOne ? (a + change < 1.0f ? a + change : 1.0f)
+                               : (a - change > 0.0f ? a - change : 0.0f);
                 freezeAmount[k] = a;
                 dryAmount[k] = 1.0f - a;
             }

@@ -34,13 +34,15 @@ namespace canyon_bloom
             return advanced - stepWhereAbove (advanced, turn, turn);
         };
 
-        float smoothed = depth; // in a register for the loop
+        // Locals stay in registers: the members could alias the outputs.
+        float smoothed = depth;
+        const float target = depthTarget, coefficient = smoothing;
         for (int k = 0; k < n; ++k)
         {
-            if (depthTarget == 0.0f && smoothed < engine::depthSnap)
+            if (target == 0.0f && smoothed < engine::depthSnap)
                 smoothed = 0.0f;
             else
-                smoothed += (depthTarget - smoothed) * smoothing;
+                smoothed += (target - smoothed) * coefficient;
 
             modulated[k] = smoothed > 0.0f;
             if (!modulated[k])

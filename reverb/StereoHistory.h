@@ -62,8 +62,7 @@ namespace canyon_bloom
             const int lastIndex = floorToInt (last);
             fraction = first - static_cast<float> (firstIndex);
             frames = framesFrom (firstIndex);
-            return n <= 64 && (first >= 64.0f || last <= -64.0f) && lastIndex - firstIndex == n - 1
-                   && last - static_cast<float> (lastIndex) == fraction;
+            return n <= 64 && (first >= 64.0f || last <= -64.0f) && lastIndex - firstIndex == n - 1 && last - static_cast<float> (lastIndex) == fraction;
         }
 
     private:
