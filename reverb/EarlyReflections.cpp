@@ -121,24 +121,44 @@ namespace canyon_bloom
             return;
         }
 
+        // The other taps' positions, four frames at a time: the same arithmetic per frame as a
+        // frame-by-frame reading (p = newest - (offset + predelay), its floor and fraction). A last
+        // partial vector reads whatever the callers' chunk arrays hold past n (they are maxFrames
+        // long) and is never used; the entry after the last frame repeats it, for the odd last
+        // frame's unused second half.
+        const int padded = (n + 3) & ~3;
+        for (size_t tap = 0; tap < tapOffset.size(); ++tap)
+        {
+            if (contiguous[tap])
+                continue;
+            const Float4 offset = Float4::broadcast (tapOffset[tap]);
+            for (int k = 0; k < padded; k += 4)
+            {
+                const Float4 p = Float4::load (newestPosition + k) - (offset + Float4::load (predelay + k));
+                const Int4 index = p.floorToInt();
+                (p - Float4::fromInt (index)).store (&ownFraction[tap][static_cast<size_t> (k)]);
+                index.store (&ownIndex[tap][static_cast<size_t> (k)]);
+            }
+            ownFraction[tap][static_cast<size_t> (n)] = ownFraction[tap][static_cast<size_t> (n - 1)];
+            ownIndex[tap][static_cast<size_t> (n)] = ownIndex[tap][static_cast<size_t> (n - 1)];
+        }
+
         const auto isRun = contiguous;
-        const auto offsets = tapOffset;
         readTaps ([&] (int t, int k, Float4& earlier, Float4& later, Float4& fraction)
                   {
-                      if (isRun[static_cast<size_t> (t)])
+                      const auto tap = static_cast<size_t> (t);
+                      if (isRun[tap])
                       {
                           fromRun (t, k, earlier, later, fraction);
                           return;
                       }
-                      const float d = offsets[static_cast<size_t> (t)];
-                      const int next = k + 1 < n ? k + 1 : k;
-                      const float p0 = newestPosition[k] - (d + predelay[k]);
-                      const float p1 = newestPosition[next] - (d + predelay[next]);
-                      const int i0 = floorToInt (p0), i1 = floorToInt (p1);
-                      const float f0 = p0 - static_cast<float> (i0), f1 = p1 - static_cast<float> (i1);
-                      earlier = Float4::loadPairs (history.framesFrom (i0), history.framesFrom (i1));
-                      later = Float4::loadPairs (history.framesFrom (i0) + 2, history.framesFrom (i1) + 2);
-                      fraction = Float4::of (f0, f0, f1, f1); },
+                      const int* index = &ownIndex[tap][static_cast<size_t> (k)];
+                      const float* first = history.framesFrom (index[0]);
+                      const float* second = history.framesFrom (index[1]);
+                      earlier = Float4::loadPairs (first, second);
+                      later = Float4::loadPairs (first + 2, second + 2);
+                      fraction = Float4::eachTwice (&ownFraction[tap][static_cast<size_t> (k)]);
+                  },
                   outLeft, outRight, n);
     }
 

@@ -54,5 +54,8 @@ namespace canyon_bloom
         std::array<bool, engine::numEarlyTaps> contiguous{}; // this chunk's frames of the tap are adjacent
         std::array<const float*, engine::numEarlyTaps> contiguousFrames{};
         std::array<float, engine::numEarlyTaps> contiguousFraction{};
+        // Per tap not read as a run: each frame's index and fraction (padded to whole vectors).
+        std::array<std::array<int, maxFrames + 4>, engine::numEarlyTaps> ownIndex{};
+        std::array<std::array<float, maxFrames + 4>, engine::numEarlyTaps> ownFraction{};
     };
 }

@@ -42,6 +42,13 @@ namespace canyon_bloom
             return { _mm_loadh_pi (lowPair, reinterpret_cast<const __m64*> (high)) };
         }
 
+        /** Two adjacent floats, each in two lanes: (a, a, b, b). */
+        static CANYON_BLOOM_ALWAYS_INLINE Float4 eachTwice (const float* two) noexcept
+        {
+            const __m128 pair = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (two)));
+            return { _mm_unpacklo_ps (pair, pair) };
+        }
+
         CANYON_BLOOM_ALWAYS_INLINE void store (float* to) const noexcept { _mm_storeu_ps (to, v); }
         CANYON_BLOOM_ALWAYS_INLINE float lane0() const noexcept { return _mm_cvtss_f32 (v); }
         CANYON_BLOOM_ALWAYS_INLINE float lane1() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
