@@ -157,8 +157,7 @@ namespace canyon_bloom
                       const float* second = history.framesFrom (index[1]);
                       earlier = Float4::loadPairs (first, second);
                       later = Float4::loadPairs (first + 2, second + 2);
-                      fraction = Float4::eachTwice (&ownFraction[tap][static_cast<size_t> (k)]);
-                  },
+                      fraction = Float4::eachTwice (&ownFraction[tap][static_cast<size_t> (k)]); },
                   outLeft, outRight, n);
     }
 
@@ -173,11 +172,16 @@ namespace canyon_bloom
             return 0;
 
         int count = 0;
-        for (size_t tap = 0; tap < tapOffset.size(); ++tap)
+        for (size_t first = 0; first < tapOffset.size(); first += 4)
         {
-            const float d = tapOffset[tap] + delay;
-            contiguous[tap] = history.findRun (newestPosition[0] - d, newestPosition[n - 1] - d, n, contiguousFrames[tap], contiguousFraction[tap]);
-            count += contiguous[tap] ? 1 : 0;
+            const Float4 d = Float4::load (&tapOffset[first]) + Float4::broadcast (delay);
+            const int runs = history.findRuns (Float4::broadcast (newestPosition[0]) - d, Float4::broadcast (newestPosition[n - 1]) - d, n,
+                                               &contiguousFrames[first], &contiguousFraction[first]);
+            for (size_t lane = 0; lane < 4; ++lane)
+            {
+                contiguous[first + lane] = (runs >> lane & 1) != 0;
+                count += runs >> lane & 1;
+            }
         }
         return count;
     }

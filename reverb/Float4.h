@@ -23,6 +23,12 @@ namespace canyon_bloom
 
         friend CANYON_BLOOM_ALWAYS_INLINE Int4 operator& (Int4 a, Int4 b) noexcept { return { _mm_and_si128 (a.v, b.v) }; }
         friend CANYON_BLOOM_ALWAYS_INLINE Int4 operator+ (Int4 a, Int4 b) noexcept { return { _mm_add_epi32 (a.v, b.v) }; }
+        friend CANYON_BLOOM_ALWAYS_INLINE Int4 operator- (Int4 a, Int4 b) noexcept { return { _mm_sub_epi32 (a.v, b.v) }; }
+        /** Bit i set where lane i of a equals lane i of b. */
+        friend CANYON_BLOOM_ALWAYS_INLINE int equalLanes (Int4 a, Int4 b) noexcept
+        {
+            return _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (a.v, b.v)));
+        }
         template <int bits>
         CANYON_BLOOM_ALWAYS_INLINE Int4 shiftedLeft() const noexcept { return { _mm_slli_epi32 (v, bits) }; }
     };
@@ -86,6 +92,10 @@ namespace canyon_bloom
             const __m128 pairs = _mm_max_ps (v, _mm_movehl_ps (v, v));
             return _mm_cvtss_f32 (_mm_max_ss (pairs, _mm_shuffle_ps (pairs, pairs, 1)));
         }
+        /** Bit i set where the comparison holds in lane i. */
+        friend CANYON_BLOOM_ALWAYS_INLINE int equalLanes (Float4 a, Float4 b) noexcept { return _mm_movemask_ps (_mm_cmpeq_ps (a.v, b.v)); }
+        friend CANYON_BLOOM_ALWAYS_INLINE int lanesAtLeast (Float4 a, Float4 b) noexcept { return _mm_movemask_ps (_mm_cmpge_ps (a.v, b.v)); }
+        friend CANYON_BLOOM_ALWAYS_INLINE int lanesAtMost (Float4 a, Float4 b) noexcept { return _mm_movemask_ps (_mm_cmple_ps (a.v, b.v)); }
         /** step where a > b, else 0. */
         friend CANYON_BLOOM_ALWAYS_INLINE Float4 stepWhereAbove (Float4 a, Float4 b, Float4 step) noexcept
         {

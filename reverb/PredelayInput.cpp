@@ -33,8 +33,12 @@ namespace canyon_bloom
         const float delay = predelaySamples[0];
         const float* run = nullptr;
         float fraction = 0.0f;
-        if (predelaySamples[n - 1] == delay && history.findRun (newestPosition[0] - delay, newestPosition[n - 1] - delay, n, run, fraction))
+        const float* runs[4];
+        float fractions[4];
+        if (predelaySamples[n - 1] == delay && (history.findRuns (Float4::broadcast (newestPosition[0] - delay), Float4::broadcast (newestPosition[n - 1] - delay), n, runs, fractions) & 1) != 0)
         {
+            run = runs[0];
+            fraction = fractions[0];
             const Float4 f = Float4::broadcast (fraction);
             int k = 0;
             for (; k + 2 <= n; k += 2)

@@ -51,18 +51,25 @@ namespace canyon_bloom
             return earlier + (later - earlier) * Float4::broadcast (position - static_cast<float> (index));
         }
 
-        /** Whether n frames read at positions first, first + 1, ... (each rounded to single precision as
-            newest - delay is) sit at consecutive indices with one fraction; if so, where the run starts
-            and that fraction. Over at most 64 frames with magnitudes of 64 or more the positions span
-            at most two binades; where the first and the last frame round to the same fraction, every
-            frame between does. */
-        bool findRun (float first, float last, int n, const float*& frames, float& fraction) const noexcept
+        /** Which of four runs of n frames read at positions first, first + 1, ... (each rounded to
+            single precision as newest - delay is) sit at consecutive indices with one fraction: bit i
+            for lane i; for those, where the run starts and that fraction. Over at most 64 frames with
+            magnitudes of 64 or more the positions span at most two binades; where the first and the
+            last frame round to the same fraction, every frame between does. */
+        int findRuns (Float4 first, Float4 last, int n, const float** frames, float* fractions) const noexcept
         {
-            const int firstIndex = floorToInt (first);
-            const int lastIndex = floorToInt (last);
-            fraction = first - static_cast<float> (firstIndex);
-            frames = framesFrom (firstIndex);
-            return n <= 64 && (first >= 64.0f || last <= -64.0f) && lastIndex - firstIndex == n - 1 && last - static_cast<float> (lastIndex) == fraction;
+            const Int4 firstIndex = first.floorToInt(), lastIndex = last.floorToInt();
+            const Float4 firstFraction = first - Float4::fromInt (firstIndex);
+            const Float4 lastFraction = last - Float4::fromInt (lastIndex);
+            const int farFromZero = lanesAtLeast (first, Float4::broadcast (64.0f)) | lanesAtMost (last, Float4::broadcast (-64.0f));
+            const int runs = farFromZero & equalLanes (lastIndex - firstIndex, Int4::broadcast (n - 1)) & equalLanes (lastFraction, firstFraction);
+
+            alignas (16) int indices[4];
+            firstIndex.store (indices);
+            firstFraction.store (fractions);
+            for (int lane = 0; lane < 4; ++lane)
+                frames[lane] = framesFrom (indices[lane]);
+            return n <= 64 ? runs : 0;
         }
 
     private:
