@@ -1,7 +1,5 @@
 #include "reverb/Allpass.h"
 
-#include "reverb/Float4.h"
-
 #include <algorithm>
 
 namespace canyon_bloom
@@ -31,21 +29,7 @@ namespace canyon_bloom
             float* const writtenRun = memory + write;
             float* const samples = block + done;
 
-            // Four samples at a time: the delay is at least four samples, so none of the four reads
-            // what the same four write. The arithmetic per sample is the one below, lane by lane.
-            int i = 0;
-            if (delay >= 4)
-            {
-                const Float4 coefficient = Float4::broadcast (c);
-                for (; i + 4 <= run; i += 4)
-                {
-                    const Float4 delayed = Float4::load (delayedRun + i);
-                    const Float4 v = Float4::load (samples + i) - delayed * coefficient;
-                    v.store (writtenRun + i);
-                    (v * coefficient + delayed).store (samples + i);
-                }
-            }
-            for (; i < run; ++i)
+            for (int i = 0; i < run; ++i)
             {
                 const float delayed = delayedRun[i];
                 const float v = samples[i] - delayed * c;
