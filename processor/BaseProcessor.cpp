@@ -1,5 +1,6 @@
 #include "processor/BaseProcessor.h"
 
+#include "editors/GenericEditor.h"
 #include "platform/Platform.h"
 #include "processor/TempoDivision.h"
 
@@ -96,7 +97,7 @@ namespace ambient
 
     juce::AudioProcessorEditor* BaseProcessor::createEditor()
     {
-        return new juce::GenericAudioProcessorEditor (*this);
+        return new GenericEditor (*this);
     }
 
     bool BaseProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

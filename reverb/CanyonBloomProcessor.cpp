@@ -1,5 +1,6 @@
 #include "reverb/CanyonBloomProcessor.h"
 
+#include "editors/product/CanyonBloomEditor.h"
 #include "reverb/FactoryPresets.h"
 #include "reverb/ParameterLayout.h"
 #include "reverb/SpaceType.h"
@@ -105,6 +106,11 @@ namespace canyon_bloom
     }
 
     CanyonBloomProcessor::~CanyonBloomProcessor() = default;
+
+    juce::AudioProcessorEditor* CanyonBloomProcessor::createEditor()
+    {
+        return new CanyonBloomEditor (*this);
+    }
 
     double CanyonBloomProcessor::getTailLengthSeconds() const
     {

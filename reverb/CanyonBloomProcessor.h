@@ -20,6 +20,7 @@ namespace canyon_bloom
         double getTailLengthSeconds() const override;
         void reset() override;
         void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+        juce::AudioProcessorEditor* createEditor() override;
 
         // The decay time the engine uses: the manual "decay" or the space's automatic one.
         float getEffectiveDecay() const noexcept;

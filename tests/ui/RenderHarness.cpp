@@ -1,6 +1,7 @@
 #include "tests/ui/RenderHarness.h"
 
 #include "tests/ui/XvfbDisplay.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,29 @@ ScopedFailureDump::~ScopedFailureDump()
         const auto file = dumpImage (image, label);
         std::cerr << "  render saved to " << file.getFullPathName() << std::endl;
     }
+}
+
+bool desktopRepaintsArrive()
+{
+#if JUCE_WINDOWS
+    static const bool arrive = []
+    {
+        struct Probe : juce::Component
+        {
+            int paints = 0;
+            void paint (juce::Graphics&) override { ++paints; }
+        };
+
+        Probe probe;
+        probe.setBounds (10, 10, 40, 40);
+        ScopedDesktopWindow window (probe);
+        probe.repaint();
+        return aurelle_test::pumpMessagesUntil ([&] { return probe.paints > 0; }, 2000);
+    }();
+    return arrive;
+#else
+    return true;
+#endif
 }
 
 bool hasDisplay()

@@ -75,6 +75,11 @@ private:
 // True when an X display can be opened (under xvfb-run, or a desktop session).
 bool hasDisplay();
 
+// True when a window on this desktop gets painted after a repaint request. JUCE 7.0.5 on
+// Windows paints windows from the display's vertical blank, which an emulated display (Wine
+// under Xvfb) may never give; tests that count paints of real windows skip there.
+bool desktopRepaintsArrive();
+
 // A mouse event on the component at a position in its own coordinates, from the main mouse
 // source, for driving mouseDown / mouseDrag / mouseUp handlers directly.
 juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> position,
@@ -102,4 +107,13 @@ private:
     {                                                               \
         if (! ::vt::test::hasDisplay())                             \
             GTEST_SKIP() << "needs an X display (run under xvfb-run)"; \
+    } while (false)
+
+// For tests that count paints of real windows (see desktopRepaintsArrive).
+#define AURELLE_REQUIRE_DESKTOP_REPAINTS()                                          \
+    do                                                                              \
+    {                                                                               \
+        AURELLE_REQUIRE_DISPLAY();                                                  \
+        if (! ::vt::test::desktopRepaintsArrive())                                  \
+            GTEST_SKIP() << "this display never paints windows (no vertical blank)"; \
     } while (false)

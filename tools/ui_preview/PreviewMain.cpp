@@ -6,6 +6,9 @@
 // surfaces.png         section panels, lane chips and the display panel on the backdrop
 // type.png             the ten embedded faces through their font functions
 // knob-bodies.png      the two embedded knob-body renderings on a panel
+// knobs-*.png, knob-readouts.png   the knob in every state (tools/ui_preview/KnobSheet.h)
+// widgets*.png, icons.png, menus.png   the standard widgets in every state, the icon glyphs, menus,
+//                      alert windows and tooltips (tools/ui_preview/WidgetSheet.h)
 
 #include "resources/EmbeddedData.h"
 #include "resources/NamedResource.h"
@@ -15,6 +18,8 @@
 #include "ui/SectionPalette.h"
 #include "ui/SurfacePainters.h"
 #include "ui/Theme.h"
+#include "tools/ui_preview/KnobSheet.h"
+#include "tools/ui_preview/WidgetSheet.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -183,6 +188,7 @@ juce::Image renderKnobBodies()
 
 int main (int argc, char** argv)
 {
+    aurelle_preview::prepareWidgetSheets();
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "ui-preview");
     folder.createDirectory();
@@ -195,5 +201,7 @@ int main (int argc, char** argv)
     ok &= save (renderSurfaces(), folder.getChildFile ("surfaces.png"));
     ok &= save (renderType(), folder.getChildFile ("type.png"));
     ok &= save (renderKnobBodies(), folder.getChildFile ("knob-bodies.png"));
+    ok &= aurelle_preview::writeKnobSheets (folder);
+    ok &= aurelle_preview::writeWidgetSheets (folder);
     return ok ? 0 : 1;
 }

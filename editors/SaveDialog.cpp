@@ -1,0 +1,66 @@
+#include "editors/SaveDialog.h"
+
+namespace ambient
+{
+    SaveDialog::SaveDialog (const juce::String& currentName, juce::LookAndFeel& look, NameCheck nameCheck) :
+        juce::AlertWindow ("Save preset", "Name and category", juce::MessageBoxIconType::NoIcon, nullptr),
+        check (std::move (nameCheck))
+    {
+        setLookAndFeel (&look);
+
+        addTextEditor ("name", currentName, "Name", false);
+        addTextEditor ("category", "User", "Category", false);
+        addButton ("Save", saveResult, juce::KeyPress (juce::KeyPress::returnKey));
+        addButton ("Cancel", cancelResult, juce::KeyPress (juce::KeyPress::escapeKey));
+
+        // AlertWindow's own buttons end the modal state at once; Save has to check first.
+        for (auto* child : getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getName() == "Save")
+                button->onClick = [this]
+                { attemptSave(); };
+    }
+
+    SaveDialog::~SaveDialog()
+    {
+        setLookAndFeel (nullptr);
+    }
+
+    juce::String SaveDialog::getTypedName() const
+    {
+        if (auto* editor = getTextEditor ("name"))
+            return editor->getText().trim();
+
+        return {};
+    }
+
+    juce::String SaveDialog::getTypedCategory() const
+    {
+        if (auto* editor = getTextEditor ("category"))
+            return editor->getText().trim();
+
+        return {};
+    }
+
+    void SaveDialog::attemptSave()
+    {
+        const auto name = getTypedName();
+        const auto category = getTypedCategory();
+
+        refusal = name.isEmpty() ? juce::String ("Type a name for the preset")
+                                 : (check ? check (name, category) : juce::String());
+
+        if (refusal.isNotEmpty())
+        {
+            setMessage (refusal);
+
+            if (auto* editor = getTextEditor ("name"))
+                editor->grabKeyboardFocus();
+
+            return;
+        }
+
+        acceptedName = name;
+        acceptedCategory = category;
+        exitModalState (saveResult);
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "host/EditorHostWindow.h"
+#include "host/PluginHost.h"
+#include "host/XScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// A loaded plug-in with audio running and the X screen at hand, for tests that open its editor
+// the way a DAW does and look at and touch it the way its user does.
+namespace aurelle_host
+{
+    // What the host hears from the plug-in through its own listeners: parameter edits (from any
+    // thread), gesture starts and ends, and program or other processor changes.
+    class HostListener final : private juce::AudioProcessorParameter::Listener, private juce::AudioProcessorListener
+    {
+    public:
+        explicit HostListener (juce::AudioPluginInstance& plugin);
+        ~HostListener() override;
+
+        int changesOf (const juce::String& parameterName) const;
+        int gestureStartsOf (const juce::String& parameterName) const;
+        int gestureEndsOf (const juce::String& parameterName) const;
+        int programChanges() const;
+        void clear();
+
+    private:
+        void parameterValueChanged (int parameterIndex, float newValue) override;
+        void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;
+
+        juce::AudioPluginInstance& plugin;
+        mutable std::mutex lock;
+        std::map<int, int> changes, starts, ends;
+        int programs = 0;
+    };
+
+    class HostedEditor : public ::testing::Test
+    {
+    protected:
+        static constexpr double sampleRate = 48000.0;
+        static constexpr int blockSize = 512;
+
+        void SetUp() override;
+        void TearDown() override;
+
+        // A second (or further) instance, prepared like the first.
+        static LoadedPlugin loadPrepared();
+
+        // Opens the editor at that screen point and waits until the screen shows it painted.
+        std::unique_ptr<EditorHostWindow> openEditor (juce::AudioPluginInstance& instance, juce::Point<int> topLeft = { 16, 16 });
+
+        // Waits until the editor's area on the screen has stopped changing (painted and settled).
+        juce::Image waitForStableScreen (const EditorHostWindow& window, int timeoutMs = 4000);
+
+        // Grabs the editor's area of the screen and keeps it as a PNG artefact named after the test.
+        juce::Image screenshot (const EditorHostWindow& window, const juce::String& label);
+
+        static juce::File getArtefactFolder();
+
+        XScreen screen;
+        LoadedPlugin loaded;
+        juce::AudioPluginInstance* plugin = nullptr;
+        std::unique_ptr<AudioThread> audio;
+    };
+
+    // Pixels that are not black: the host window is filled black under the plug-in's window, and the
+    // editor's darkest surfaces are a little above it.
+    int countPainted (const juce::Image& image, int threshold = 4);
+
+    // Pixels that differ between two pictures of the same size (all of them when the sizes differ).
+    int differingPixels (const juce::Image& first, const juce::Image& second);
+} // namespace aurelle_host

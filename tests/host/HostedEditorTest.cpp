@@ -1,0 +1,344 @@
+// The plug-in's editor in a real host window on a real X server: opened through the VST3 view
+// interface, looked at through screenshots of the X screen, touched through synthesised pointer
+// input, resized by the host, and opened and closed many times while audio runs.
+
+#include "host/HostedEditorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using aurelle_host::countPainted;
+    using aurelle_host::differingPixels;
+    using aurelle_host::EditorHostWindow;
+    using aurelle_host::HostedEditor;
+
+    // The product editor's design size; places in it are in design units.
+    constexpr int designWidth = 872;
+    constexpr int designHeight = 336;
+
+    juce::Point<int> atDesign (juce::Rectangle<int> editorArea, float x, float y)
+    {
+        const auto scale = (float) editorArea.getWidth() / (float) designWidth;
+        return editorArea.getPosition() + (juce::Point<float> (x, y) * scale).roundToInt();
+    }
+
+    // The centre of the Size knob: its "size" cell is (80, 125.5, 112, 104), the large knob's
+    // circle 60 across from 4 units below the cell's top.
+    juce::Point<int> sizeKnobCentre (juce::Rectangle<int> editorArea)
+    {
+        return atDesign (editorArea, 80.0f + 56.0f, 125.5f + 4.0f + 30.0f);
+    }
+
+    // Pixels at least this bright in an area of a screenshot (in the screenshot's own pixels).
+    int countBrighterThan (const juce::Image& image, juce::Rectangle<int> area, int threshold)
+    {
+        int count = 0;
+        const auto clipped = area.getIntersection (image.getBounds());
+        for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
+            for (int x = clipped.getX(); x < clipped.getRight(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                count += juce::jmax (c.getRed(), c.getGreen(), c.getBlue()) >= threshold ? 1 : 0;
+            }
+        return count;
+    }
+
+    // What the design puts where, checked in a screenshot of the editor at a scale.
+    void expectTheDesignOnScreen (const juce::Image& image, float scale)
+    {
+        const auto at = [scale] (float x, float y, float w, float h)
+        { return (juce::Rectangle<float> (x, y, w, h) * scale).toNearestInt(); };
+
+        // The header: a dark strip with the light word-mark on the left.
+        EXPECT_GT (countBrighterThan (image, at (8, 4, 110, 28), 150), 40 * scale * scale);
+        EXPECT_LT (image.getPixelAt (juce::roundToInt (150 * scale), juce::roundToInt (33 * scale)).getBrightness(), 0.2f);
+
+        // Every section shows its title in the title colour, left in its title line.
+        const juce::Rectangle<float> titles[]{ { 24, 48, 80, 24 }, { 392, 48, 80, 24 }, { 392, 184, 80, 24 }, { 680, 48, 120, 24 }, { 680, 184, 80, 24 } };
+        for (const auto& title : titles)
+        {
+            SCOPED_TRACE (title.toString());
+            EXPECT_GT (countBrighterThan (image, at (title.getX(), title.getY(), title.getWidth(), title.getHeight()), 140),
+                       20 * scale * scale);
+        }
+
+        // The echogram: a near-black display panel with the bright decay time in its read-out.
+        const auto panel = image.getPixelAt (juce::roundToInt (230 * scale), juce::roundToInt (90 * scale));
+        EXPECT_LT (panel.getBrightness(), 0.25f);
+        EXPECT_GT (countBrighterThan (image, at (294, 96, 60, 16), 170), 15 * scale * scale);
+
+        // The help bar at the foot names the product's tagline in light text.
+        EXPECT_GT (countBrighterThan (image, at (30, 312, 160, 20), 120), 30 * scale * scale);
+    }
+
+    TEST_F (HostedEditor, opensThroughTheViewInARealWindowThatTheScreenShows)
+    {
+        const auto window = openEditor (*plugin);
+        ASSERT_NE (window->getEditor(), nullptr);
+
+        const auto area = window->getScreenArea();
+        EXPECT_EQ (area.getWidth(), designWidth);
+        EXPECT_EQ (area.getHeight(), designHeight);
+
+        // The X screen itself, not the editor's own rendering: the plug-in's embedded window is painted.
+        const auto image = screenshot (*window, "open");
+        ASSERT_TRUE (image.isValid());
+        EXPECT_GT (countPainted (image), image.getWidth() * image.getHeight() / 2);
+        expectTheDesignOnScreen (image, 1.0f);
+
+        // Around the window the screen stays as the bare server left it.
+        const auto outside = screen.grab ({ area.getRight() + 20, area.getY(), 40, 40 });
+        EXPECT_EQ (countPainted (outside), 0);
+    }
+
+    TEST_F (HostedEditor, aPointerDragOnAControlReachesTheHostAsOneGestureWithEdits)
+    {
+        ASSERT_TRUE (screen.hasTestExtension());
+        const auto window = openEditor (*plugin);
+        const auto area = window->getScreenArea();
+        aurelle_host::HostListener host (*plugin);
+        auto* size = aurelle_host::findParameterByName (*plugin, "Size");
+        ASSERT_NE (size, nullptr);
+        const auto before = size->getValue();
+
+        // The Size knob, dragged upwards in small steps as a hand would.
+        const auto start = area.getPosition() + sizeKnobCentre (area);
+        screen.moveTo (start);
+        aurelle_host::pumpHostMessages (50);
+        screen.press();
+        aurelle_host::pumpHostMessages (50);
+        for (int step = 1; step <= 10; ++step)
+        {
+            screen.moveTo (start - juce::Point<int> (0, 6 * step));
+            aurelle_host::pumpHostMessages (20);
+        }
+        screen.release();
+        aurelle_host::pumpHostMessagesUntil ([&]
+                                             { return host.gestureEndsOf ("Size") > 0; },
+                                             2000);
+
+        EXPECT_EQ (host.gestureStartsOf ("Size"), 1);
+        EXPECT_EQ (host.gestureEndsOf ("Size"), 1);
+        EXPECT_GT (host.changesOf ("Size"), 1);
+        EXPECT_GT (size->getValue(), before);
+        screenshot (*window, "after-drag");
+    }
+
+    TEST_F (HostedEditor, hostAutomationAndAStateRestoreMoveWhatTheScreenShows)
+    {
+        const auto window = openEditor (*plugin);
+        auto* size = aurelle_host::findParameterByName (*plugin, "Size");
+        ASSERT_NE (size, nullptr);
+
+        juce::MemoryBlock savedState;
+        plugin->getStateInformation (savedState);
+        const auto atDefaults = waitForStableScreen (*window);
+
+        size->setValueNotifyingHost (0.95f);
+        const auto automated = waitForStableScreen (*window);
+        screenshot (*window, "automated");
+        EXPECT_GT (differingPixels (atDefaults, automated), 50);
+
+        plugin->setStateInformation (savedState.getData(), (int) savedState.getSize());
+        const auto restored = waitForStableScreen (*window);
+        screenshot (*window, "restored");
+        EXPECT_NEAR (size->getValue(), 0.4f, 1.0e-4f);
+        EXPECT_GT (differingPixels (automated, restored), 50);
+    }
+
+    TEST_F (HostedEditor, aContentScaleOfTwoShowsTheEditorWithTwiceThePixels)
+    {
+        const auto window = openEditor (*plugin);
+        const auto atOne = window->getScreenArea();
+
+        window->setContentScale (2.0f);
+        aurelle_host::pumpHostMessagesUntil ([&]
+                                             { return window->getScreenArea().getWidth() >= 2 * atOne.getWidth() - 2; },
+                                             3000);
+        const auto atTwo = window->getScreenArea();
+        EXPECT_NEAR (atTwo.getWidth(), 2 * atOne.getWidth(), 2);
+        EXPECT_NEAR (atTwo.getHeight(), 2 * atOne.getHeight(), 2);
+
+        waitForStableScreen (*window);
+        const auto image = screenshot (*window, "content-scale-2");
+        EXPECT_GT (countPainted (image), image.getWidth() * image.getHeight() / 2);
+        expectTheDesignOnScreen (image, 2.0f);
+    }
+
+    TEST_F (HostedEditor, aHostResizeKeepsTheLimitsAndTheAspectRatio)
+    {
+        const auto window = openEditor (*plugin);
+
+        window->resizeTo (2 * designWidth, 2 * designHeight);
+        aurelle_host::pumpHostMessagesUntil ([&]
+                                             { return window->getScreenArea().getWidth() == 2 * designWidth; },
+                                             3000);
+        EXPECT_EQ (window->getScreenArea().getWidth(), 2 * designWidth);
+        EXPECT_EQ (window->getScreenArea().getHeight(), 2 * designHeight);
+        waitForStableScreen (*window);
+        expectTheDesignOnScreen (screenshot (*window, "host-resize-2"), 2.0f);
+
+        // Beyond the largest size, and in another shape: the plug-in answers with its own limits.
+        window->resizeTo (4000, 1000);
+        aurelle_host::pumpHostMessages (300);
+        const auto clamped = window->getScreenArea();
+        EXPECT_LE (clamped.getWidth(), juce::roundToInt (2.5 * designWidth));
+        EXPECT_LE (clamped.getHeight(), juce::roundToInt (2.5 * designHeight));
+        EXPECT_NEAR ((double) clamped.getWidth() / clamped.getHeight(), (double) designWidth / designHeight, 0.01);
+
+        window->resizeTo (100, 100);
+        aurelle_host::pumpHostMessages (300);
+        const auto smallest = window->getScreenArea();
+        EXPECT_GE (smallest.getWidth(), juce::roundToInt (0.6 * designWidth) - 1);
+        EXPECT_GE (smallest.getHeight(), juce::roundToInt (0.6 * designHeight) - 1);
+        screenshot (*window, "host-resize-smallest");
+    }
+
+    TEST_F (HostedEditor, clicksOnFreezeNextPresetRandomAndUndoReachTheHost)
+    {
+        ASSERT_TRUE (screen.hasTestExtension());
+        const auto window = openEditor (*plugin);
+        const auto area = window->getScreenArea();
+        aurelle_host::HostListener host (*plugin);
+        const auto click = [&] (float x, float y)
+        {
+            screen.moveTo (atDesign (area, x, y));
+            aurelle_host::pumpHostMessages (60);
+            screen.press();
+            aurelle_host::pumpHostMessages (60);
+            screen.release();
+            aurelle_host::pumpHostMessages (200);
+        };
+
+        // Freeze: the switch in the "freeze" cell (252, 248.5, 104, 24), one complete gesture.
+        click (304, 260);
+        aurelle_host::pumpHostMessagesUntil ([&]
+                                             { return host.gestureEndsOf ("Freeze") > 0; },
+                                             2000);
+        EXPECT_EQ (host.gestureStartsOf ("Freeze"), 1);
+        EXPECT_EQ (host.gestureEndsOf ("Freeze"), 1);
+        EXPECT_GT (aurelle_host::findParameterByName (*plugin, "Freeze")->getValue(), 0.5f);
+        click (304, 260);
+        EXPECT_LT (aurelle_host::findParameterByName (*plugin, "Freeze")->getValue(), 0.5f);
+
+        // The preset bar's Next (the lower arrow right of the name) moves to the first factory program.
+        const auto programBefore = plugin->getCurrentProgram();
+        click (318, 18);
+        aurelle_host::pumpHostMessagesUntil ([&]
+                                             { return plugin->getCurrentProgram() != programBefore; },
+                                             2000);
+        EXPECT_NE (plugin->getCurrentProgram(), programBefore);
+        screenshot (*window, "next-preset");
+
+        // Random changes parameters as the host sees them; Undo brings every one back.
+        std::vector<float> before;
+        for (auto* parameter : plugin->getParameters())
+            before.push_back (parameter->getValue());
+        host.clear();
+        click (609, 18);
+        aurelle_host::pumpHostMessages (300);
+        int changed = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            changed += std::abs (plugin->getParameters()[(int) i]->getValue() - before[i]) > 1.0e-4f ? 1 : 0;
+        EXPECT_GT (changed, 3);
+        screenshot (*window, "random");
+
+        // Undo becomes available within the random bar's 250 ms refresh.
+        aurelle_host::pumpHostMessages (400);
+        click (538, 18);
+        aurelle_host::pumpHostMessages (300);
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            SCOPED_TRACE (plugin->getParameters()[(int) i]->getName (64));
+            EXPECT_NEAR (plugin->getParameters()[(int) i]->getValue(), before[i], 1.0e-3f);
+        }
+        screenshot (*window, "undo");
+    }
+
+    TEST_F (HostedEditor, theHelpBarNamesWhatIsUnderThePointerAndASectionDiceRandomisesOnlyItsSection)
+    {
+        ASSERT_TRUE (screen.hasTestExtension());
+        const auto window = openEditor (*plugin);
+        const auto area = window->getScreenArea();
+        const auto helpBar = juce::Rectangle<int> (0, 310, designWidth, 26);
+        const auto helpBarNow = [&]
+        { return screen.grab (helpBar + area.getPosition()); };
+
+        // Away from every control the bar shows the tagline; over the echogram its name and text.
+        screen.moveTo (atDesign (area, 6, 40));
+        aurelle_host::pumpHostMessages (300);
+        const auto idle = helpBarNow();
+        screen.moveTo (atDesign (area, 200, 96));
+        aurelle_host::pumpHostMessages (300);
+        const auto overEchogram = helpBarNow();
+        screenshot (*window, "help-over-echogram");
+        EXPECT_GT (differingPixels (idle, overEchogram), 200);
+
+        // The dice of "Space" (cell 342, 51, 18, 18) changes Size, Width and the space type only.
+        std::map<juce::String, float> before;
+        for (auto* parameter : plugin->getParameters())
+            before[parameter->getName (64)] = parameter->getValue();
+
+        screen.moveTo (atDesign (area, 351, 60));
+        aurelle_host::pumpHostMessages (60);
+        screen.press();
+        aurelle_host::pumpHostMessages (60);
+        screen.release();
+        aurelle_host::pumpHostMessages (300);
+
+        const juce::StringArray spaceSection{ "Size", "Width", "Space" };
+        int changedInSection = 0;
+        for (auto* parameter : plugin->getParameters())
+        {
+            const auto name = parameter->getName (64);
+            const auto changed = std::abs (parameter->getValue() - before[name]) > 1.0e-4f;
+            if (spaceSection.contains (name))
+                changedInSection += changed ? 1 : 0;
+            else if (name != "Program") // a randomised state is no longer a factory program
+                EXPECT_FALSE (changed) << name.toStdString();
+        }
+        EXPECT_GE (changedInSection, 1);
+        screenshot (*window, "space-dice");
+    }
+
+    TEST_F (HostedEditor, openResizeAndCloseFiftyTimesWithTwoInstancesWhileAudioRuns)
+    {
+        // A second instance, created and destroyed in every round right after its editor closes, with
+        // its own audio running meanwhile.
+        const auto before = audio->getBlocksProcessed();
+
+        for (int round = 0; round < 50; ++round)
+        {
+            SCOPED_TRACE (round);
+            auto other = loadPrepared();
+            ASSERT_NE (other.instance, nullptr) << other.error;
+            auto otherAudio = std::make_unique<aurelle_host::AudioThread> (*other.instance, sampleRate, blockSize);
+
+            {
+                EditorHostWindow first (*plugin, { 16, 16 });
+                EditorHostWindow second (*other.instance, { 16, 760 });
+                ASSERT_NE (first.getEditor(), nullptr);
+                ASSERT_NE (second.getEditor(), nullptr);
+                aurelle_host::pumpHostMessages (40);
+
+                // The host asks for another size; the plug-in keeps its limits and aspect ratio.
+                const auto size = first.getScreenArea();
+                const auto factor = 1.0f + 0.25f * static_cast<float> (round % 4);
+                first.resizeTo (juce::roundToInt (size.getWidth() * factor), juce::roundToInt (size.getHeight() * factor));
+                second.resizeTo (juce::roundToInt (size.getWidth() / factor), juce::roundToInt (size.getHeight() / factor));
+                aurelle_host::pumpHostMessages (150);
+            }
+
+            otherAudio.reset();
+            other.instance.reset(); // destroyed right after its editor closed
+            aurelle_host::pumpHostMessages (10);
+        }
+
+        // The first instance is alive and still processing after it all.
+        aurelle_host::pumpHostMessages (100);
+        EXPECT_GT (audio->getBlocksProcessed(), before);
+        const auto window = openEditor (*plugin);
+        EXPECT_GT (countPainted (screenshot (*window, "after-cycles")), 0);
+    }
+} // namespace
