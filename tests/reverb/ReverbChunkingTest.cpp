@@ -221,9 +221,9 @@ namespace canyon_bloom
             }
         }
         // Only a tap whose positions in a chunk straddle the start of the history is read frame by
-    // frame; nearly all are read contiguously.
-    EXPECT_GT (contiguousTaps, static_cast<int> (left.size()) / n * 8 * 9 / 10);
-}
+        // frame; nearly all are read contiguously.
+        EXPECT_GT (contiguousTaps, static_cast<int> (left.size()) / n * 8 * 9 / 10);
+    }
 
     INSTANTIATE_TEST_SUITE_P (CommonRates, EarlyReflectionsReadings, ::testing::Values (44100.0, 48000.0, 96000.0));
 }
