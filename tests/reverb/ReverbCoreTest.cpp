@@ -58,16 +58,30 @@ namespace canyon_bloom
     } // namespace
 
     //==============================================================================
-    TEST (FastSine, staysWithinOneMillionthOfTheLibrarySineOverAFullTurn)
+    // The tolerance of the modulated agreement tests rests on this bound, so it is checked against
+    // the true sine on a fine grid over a full turn and on every float just below 2π, where the
+    // fold meets the wrap; the four-lane version must give the same bits.
+    TEST (FastSine, staysWithinItsStatedErrorOfTheTrueSineOverAFullTurn)
     {
-        constexpr int steps = 1 << 20;
         double worst = 0.0;
-        for (int i = 0; i <= steps; ++i)
+        const auto check = [&] (float phase)
         {
-            const float phase = twoPi * static_cast<float> (i) / static_cast<float> (steps);
-            worst = std::max (worst, std::abs (static_cast<double> (fastSin (phase)) - std::sin (static_cast<double> (phase))));
-        }
-        EXPECT_LT (worst, 1.0e-6);
+            const double truth = std::sin (static_cast<double> (phase));
+            const float scalar = fastSin (phase);
+            alignas (16) float lanes[4];
+            fastSin (Float4::broadcast (phase)).store (lanes);
+            ASSERT_EQ (lanes[0], scalar) << "phase " << phase;
+            worst = std::max (worst, std::abs (static_cast<double> (scalar) - truth));
+        };
+
+        constexpr int steps = 1 << 22;
+        for (int i = 0; i <= steps; ++i)
+            check (twoPi * static_cast<float> (i) / static_cast<float> (steps));
+        for (float phase = twoPi; phase > twoPi - 1.0e-3f; phase = std::nextafter (phase, 0.0f))
+            check (phase);
+
+        EXPECT_LT (worst, static_cast<double> (fastSinMaxError));
+        std::printf ("[ fast sine ] largest error %.3g\n", worst);
     }
 
     //==============================================================================
