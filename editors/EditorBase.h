@@ -137,10 +137,10 @@ namespace ambient
 
         const vt::layout::Result* layoutResult = nullptr;
 
+        std::function<void (juce::Graphics&)> unchangingBodyPainter;
         // The background at its physical size, with the logical size and scale it was painted
         // for: remade when any of them changes (the scale alone changes when initialiseLayout
         // sets a design size equal to the current size).
-        std::function<void (juce::Graphics&)> unchangingBodyPainter;
         juce::Image backgroundLayer;
         juce::Point<int> backgroundLayerSize;
         float backgroundLayerScale = 0.0f;

@@ -87,8 +87,8 @@ namespace effect_layout
         // changes while the size stays and they are the costliest part of a frame, so while
         // laneActive is empty the editor base keeps them in its background picture (painted
         // before this), and only with lanes whose activity can change are they painted here.
-        // A derived editor that sets laneActive after the first paint calls
-        // invalidateBackground.
+        // When laneActive is set after the picture was made, the picture is made again without
+        // them from the next frame on.
         void paintBody (juce::Graphics& g, juce::Rectangle<int> body) override;
 
         // The standard rule: a switch parameter gets an ambient::ParamButton; a choice with more

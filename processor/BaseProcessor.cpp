@@ -35,7 +35,7 @@ namespace ambient
                                   double tail)
         : juce::AudioProcessor (makeBusesProperties()),
           rngState (seedFromCounter (platform::readHighResolutionCounter())),
-          valueTreeState (*this, nullptr, "PARAMS", std::move (layout)),
+          valueTreeState (*this, nullptr, state_format::stateType, std::move (layout)),
           tagline (taglineToUse),
           accentColour (accent),
           tailSeconds (tail)
@@ -45,14 +45,15 @@ namespace ambient
 
         clock.reset();
 
-        programs.push_back ({ "Init", {} });
+        programs.push_back ({ state_format::defaultPresetName, {} });
         for (auto& program : factoryPrograms)
             programs.push_back (std::move (program));
 
         for (const auto* id : { "output", "gain", "volume", "mix" })
             excludeFromRandomize (id);
 
-        valueTreeState.state.setProperty ("randomAmount", static_cast<double> (0.3f), nullptr);
+        valueTreeState.state.setProperty (state_format::randomAmountAttribute,
+                                          static_cast<double> (state_format::defaultRandomAmount), nullptr);
 
         vary.rebuild (*this);
 
@@ -172,10 +173,7 @@ namespace ambient
         if (sampleRate != lastSampleRate)
         {
             lastSampleRate = sampleRate;
-            clock.sampleRate = sampleRate > 0.0 ? sampleRate : 48000.0;
-            clock.samplePosition = 0.0;
-            clock.lastStep = -1;
-            clock.glide = 1.0f;
+            clock.restart (sampleRate);
         }
 
         if (vary.getActiveCount() <= 0)
@@ -186,8 +184,7 @@ namespace ambient
             {
                 for (auto& offset : varyOffsets)
                     offset.store (0.0f, std::memory_order_relaxed);
-                clock.from.fill (0.0f);
-                clock.to.fill (0.0f);
+                clock.clearOffsets();
                 varyAtRest = true;
             }
             clock.glide = 1.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/Program.h"
+#include "processor/StateFormat.h"
 #include "processor/UserPresetStore.h"
 #include "processor/VaryClock.h"
 #include "processor/VaryEngine.h"
@@ -123,8 +124,6 @@ namespace ambient
         UserPresetSaveResult saveUserPreset (const juce::String& name, const juce::String& category);
 
     private:
-        static constexpr float defaultRandomAmount = 0.3f;
-
         juce::ValueTree copyLiveState();
         void replaceExtraAndVary (juce::ValueTree& tree);
         void restartHistory();
@@ -160,7 +159,7 @@ namespace ambient
         std::uint32_t accentColour = 0;
         std::vector<Program> programs;
         int currentProgram = 0;
-        juce::String currentPresetName { "Init" };
+        juce::String currentPresetName { state_format::defaultPresetName };
         double tailSeconds = 0.0;
         std::set<juce::String> excludedFromRandomize;
         std::vector<juce::ValueTree> history;

@@ -1,5 +1,7 @@
 #include "processor/BaseProcessor.h"
 
+#include "processor/Parameters.h"
+
 namespace ambient
 {
     int BaseProcessor::getNumPrograms()
@@ -27,7 +29,7 @@ namespace ambient
             return;
 
         performUndoableAction ([this, index]
-        {
+                               {
             const auto& program = programs[static_cast<size_t> (index)];
 
             {
@@ -49,14 +51,11 @@ namespace ambient
                     if (id == ranged->getParameterID())
                         target = ranged->convertTo0to1 (ranged->getNormalisableRange().snapToLegalValue (value));
 
-                ranged->beginChangeGesture();
-                ranged->setValueNotifyingHost (target);
-                ranged->endChangeGesture();
+                setWithGesture (*ranged, target);
             }
 
             programApplied (index);
-            vary.readState (juce::ValueTree());
-        });
+            vary.readState (juce::ValueTree()); });
 
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
     }

@@ -1,12 +1,15 @@
 #include "processor/BaseProcessor.h"
 
+#include "processor/NumberReading.h"
+#include "processor/Parameters.h"
+
 #include <cmath>
 
 namespace ambient
 {
     namespace
     {
-        const juce::Identifier randomAmountProperty { "randomAmount" };
+        const juce::Identifier randomAmountProperty{ state_format::randomAmountAttribute };
     }
 
     bool BaseProcessor::isRandomizable (const juce::String& parameterID) const
@@ -17,8 +20,10 @@ namespace ambient
     float BaseProcessor::getRandomAmount() const
     {
         const juce::ScopedLock lock (stateLock);
-        return static_cast<float> (static_cast<double> (valueTreeState.state.getProperty (randomAmountProperty,
-                                                                                         static_cast<double> (defaultRandomAmount))));
+        // A restored amount is used as stored, without limiting to 0..1; only narrowing it to a
+        // float must stay defined.
+        const auto stored = readNumber (valueTreeState.state.getProperty (randomAmountProperty));
+        return static_cast<float> (limitToFloatRange (stored.value_or (static_cast<double> (state_format::defaultRandomAmount))));
     }
 
     void BaseProcessor::setRandomAmount (float amount)
@@ -36,7 +41,7 @@ namespace ambient
 
         if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
         {
-            if (! (amount > generator.nextFloat()))
+            if (!(amount > generator.nextFloat()))
                 return;
 
             const auto index = static_cast<float> (generator.nextInt (choice->choices.size()));
@@ -44,7 +49,7 @@ namespace ambient
         }
         else if (dynamic_cast<juce::AudioParameterBool*> (&parameter) != nullptr)
         {
-            if (! (generator.nextFloat() < amount * 0.5f))
+            if (!(generator.nextFloat() < amount * 0.5f))
                 return;
 
             target = parameter.getValue() > 0.5f ? 0.0f : 1.0f;
@@ -56,9 +61,7 @@ namespace ambient
             target = std::isnan (moved) ? parameter.getValue() : juce::jlimit (0.0f, 1.0f, moved);
         }
 
-        parameter.beginChangeGesture();
-        parameter.setValueNotifyingHost (target);
-        parameter.endChangeGesture();
+        setWithGesture (parameter, target);
     }
 
     void BaseProcessor::randomize()
@@ -66,12 +69,11 @@ namespace ambient
         const auto amount = getRandomAmount();
 
         performUndoableAction ([this, amount]
-        {
+                               {
             for (auto* parameter : getParameters())
                 if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
                     if (isRandomizable (ranged->getParameterID()))
-                        randomizeParameter (*ranged, amount, random);
-        });
+                        randomizeParameter (*ranged, amount, random); });
     }
 
     void BaseProcessor::randomizeSection (const juce::StringArray& parameterIDs)
@@ -79,11 +81,10 @@ namespace ambient
         const auto amount = getRandomAmount();
 
         performUndoableAction ([this, amount, &parameterIDs]
-        {
+                               {
             for (auto* parameter : getParameters())
                 if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
                     if (parameterIDs.contains (ranged->getParameterID()) && isRandomizable (ranged->getParameterID()))
-                        randomizeParameter (*ranged, amount, random);
-        });
+                        randomizeParameter (*ranged, amount, random); });
     }
 }

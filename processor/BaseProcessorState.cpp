@@ -1,5 +1,8 @@
 #include "processor/BaseProcessor.h"
 
+#include "processor/NumberReading.h"
+#include "processor/Parameters.h"
+#include "processor/StateFormat.h"
 #include "processor/XmlParsing.h"
 
 #include <cmath>
@@ -8,33 +11,50 @@ namespace ambient
 {
     namespace
     {
-        const juce::Identifier stateType { "PARAMS" };
-        const juce::Identifier randomAmountProperty { "randomAmount" };
-        const juce::Identifier presetProperty { "preset" };
-        const juce::Identifier presetNameProperty { "presetName" };
-        const juce::Identifier extraType { "EXTRA" };
-        const juce::Identifier varyType { "VARY" };
-        const juce::Identifier idProperty { "id" };
-        const juce::Identifier valueProperty { "value" };
-        const juce::Identifier parameterType { "PARAM" };
+        namespace names = state_format;
 
-        // A parameter's value lives in the "PARAM" child that names it; another child that happens
-        // to carry an "id" (a stray attribute in "VARY", say) is not a parameter.
-        juce::ValueTree findParameterChild (const juce::ValueTree& tree, const juce::String& parameterID)
+        const juce::Identifier stateType{ names::stateType };
+        const juce::Identifier randomAmountProperty{ names::randomAmountAttribute };
+        const juce::Identifier presetProperty{ names::presetAttribute };
+        const juce::Identifier presetNameProperty{ names::presetNameAttribute };
+        const juce::Identifier extraType{ names::extraType };
+        const juce::Identifier varyType{ names::varyType };
+        const juce::Identifier idProperty{ names::idAttribute };
+        const juce::Identifier valueProperty{ names::valueAttribute };
+        const juce::Identifier parameterType{ names::parameterType };
+
+        // A restored parameter that differs from what its state implies by no more than this is
+        // left alone: JUCE's parameter state already set it, and setting it again would only
+        // write a skewed parameter's value back through another rounding.
+        constexpr float restoreTolerance = 1.0e-6f;
+
+        // The first child, of any type, whose "id" names the parameter: how preset trees and
+        // their comparison find a parameter's value.
+        juce::ValueTree findChildNaming (const juce::ValueTree& tree, const juce::String& parameterID)
         {
             for (const auto& child : tree)
-                if (child.hasType (parameterType) && child.getProperty (idProperty).toString() == parameterID)
+                if (child.hasProperty (idProperty) && child.getProperty (idProperty).toString() == parameterID)
                     return child;
             return {};
         }
 
         // JUCE's parameter state binds a parameter to every child whose "id" names it, whatever
-        // the child's type, so an "id" outside the "PARAM" children would take over a parameter.
+        // the child's type, so in a restored state an "id" outside the "PARAM" children (a stray
+        // attribute in "VARY", say) would take over a parameter. Preset trees never reach JUCE's
+        // binding, so only the restore needs this.
         void dropIdsOutsideParameters (juce::ValueTree& tree)
         {
             for (auto child : tree)
-                if (! child.hasType (parameterType))
+                if (!child.hasType (parameterType))
                     child.removeProperty (idProperty, nullptr);
+        }
+
+        // The value a preset tree gives a parameter, normalised: its "value" (0 when missing
+        // or no number) snapped into the parameter's range.
+        float presetValueOf (const juce::RangedAudioParameter& parameter, const juce::ValueTree& child)
+        {
+            const auto value = readNumber (child.getProperty (valueProperty)).value_or (0.0);
+            return parameter.convertTo0to1 (static_cast<float> (limitToFloatRange (value)));
         }
 
         // copyXmlToBinary's header: the magic "VC2!" read as a little-endian int, then the text length.
@@ -60,23 +80,6 @@ namespace ambient
 
             const auto textBytes = juce::jmin (sizeInBytes - chunkHeaderSize, length);
             return parseXmlText (juce::String::fromUTF8 (bytes + chunkHeaderSize, textBytes));
-        }
-
-        bool isNumberOrAbsent (const juce::var& value)
-        {
-            return value.isVoid() || ! std::isnan (static_cast<double> (value));
-        }
-
-        // A restored "value" or "randomAmount" that reads as NaN would reach the parameters or
-        // the randomiser's arithmetic unchanged; dropping it gives the documented default instead.
-        void dropNaNValues (juce::ValueTree& tree)
-        {
-            if (! isNumberOrAbsent (tree.getProperty (randomAmountProperty)))
-                tree.removeProperty (randomAmountProperty, nullptr);
-
-            for (auto child : tree)
-                if (child.hasProperty (idProperty) && ! isNumberOrAbsent (child.getProperty (valueProperty)))
-                    child.removeProperty (valueProperty, nullptr);
         }
     }
 
@@ -120,25 +123,10 @@ namespace ambient
             if (ranged == nullptr)
                 continue;
 
-            float target = ranged->getDefaultValue();
-
-            if (const auto child = findParameterChild (tree, ranged->getParameterID()); child.isValid())
-            {
-                auto value = static_cast<double> (child.getProperty (valueProperty, 0.0));
-
-                if (std::isnan (value))
-                    value = 0.0;
-
-                target = ranged->convertTo0to1 (ranged->getNormalisableRange().snapToLegalValue (static_cast<float> (value)));
-            }
-            else if (ranged->getValue() == target)
-            {
-                continue;
-            }
-
-            ranged->beginChangeGesture();
-            ranged->setValueNotifyingHost (target);
-            ranged->endChangeGesture();
+            if (const auto child = findChildNaming (tree, ranged->getParameterID()); child.isValid())
+                setWithGesture (*ranged, presetValueOf (*ranged, child));
+            else if (ranged->getValue() != ranged->getDefaultValue())
+                setWithGesture (*ranged, ranged->getDefaultValue());
         }
 
         readExtraState (tree.getChildWithName (extraType));
@@ -148,23 +136,23 @@ namespace ambient
     bool BaseProcessor::isSameState (const juce::ValueTree& first, const juce::ValueTree& second)
     {
         for (const auto& type : { extraType, varyType })
-            if (! first.getChildWithName (type).isEquivalentTo (second.getChildWithName (type)))
+            if (!first.getChildWithName (type).isEquivalentTo (second.getChildWithName (type)))
                 return false;
 
         int matched = 0;
 
         for (const auto& child : first)
         {
-            if (! child.hasProperty (idProperty))
+            if (!child.hasProperty (idProperty))
                 continue;
 
-            const auto partner = second.getChildWithProperty (idProperty, child.getProperty (idProperty));
+            const auto partner = findChildNaming (second, child.getProperty (idProperty).toString());
 
-            if (! partner.isValid())
+            if (!partner.isValid())
                 return false;
 
-            const auto a = static_cast<double> (child.getProperty (valueProperty));
-            const auto b = static_cast<double> (partner.getProperty (valueProperty));
+            const auto a = readNumber (child.getProperty (valueProperty)).value_or (0.0);
+            const auto b = readNumber (partner.getProperty (valueProperty)).value_or (0.0);
 
             // Relative to the first tree's value, so a 1000 Hz cut and a 0.5 mix get fair slack.
             if (std::abs (a - b) > juce::jmax (std::abs (a), 1.0) * 0.00001)
@@ -203,35 +191,47 @@ namespace ambient
     {
         const auto xml = readStateChunk (data, sizeInBytes);
 
-        if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
+        if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (stateType.toString()))
             return;
 
         auto restored = juce::ValueTree::fromXml (*xml);
-        dropNaNValues (restored);
+        state_format::readNumbersFromText (restored);
         dropIdsOutsideParameters (restored);
 
-        // Taken before the tree goes live: the parameter state then appends a child of its own
-        // for every parameter the tree did not name.
+        // What the restored tree implies for every parameter, normalised, taken before the tree
+        // goes live (the parameter state then appends a child of its own for every parameter the
+        // tree did not name): the "PARAM" child's value snapped into the range, or the default
+        // when there is no child or its value was no number.
         const auto& parameters = getParameters();
-        std::vector<bool> named;
-        named.reserve (static_cast<size_t> (parameters.size()));
+        std::vector<float> implied;
+        implied.reserve (static_cast<size_t> (parameters.size()));
 
         for (auto* parameter : parameters)
         {
-            const auto* withID = dynamic_cast<const juce::HostedAudioProcessorParameter*> (parameter);
-            named.push_back (withID != nullptr
-                             && findParameterChild (restored, withID->getParameterID()).isValid());
+            auto target = parameter->getDefaultValue();
+
+            if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
+            {
+                const auto child = findChildNaming (restored, ranged->getParameterID());
+
+                if (const auto value = readNumber (child.getProperty (valueProperty)))
+                    target = ranged->convertTo0to1 (static_cast<float> (*value));
+            }
+
+            implied.push_back (target);
         }
 
         // Inserted before the swap rather than after it, so the live tree is never written
         // outside the lock.
-        if (! restored.hasProperty (randomAmountProperty))
-            restored.setProperty (randomAmountProperty, static_cast<double> (defaultRandomAmount), nullptr);
+        if (!restored.hasProperty (randomAmountProperty))
+            restored.setProperty (randomAmountProperty, static_cast<double> (state_format::defaultRandomAmount), nullptr);
 
-        // A host shows the program index it reads back; keep it on the list.
-        const auto program = juce::jlimit (0, juce::jmax (0, getNumPrograms() - 1),
-                                           static_cast<int> (restored.getProperty (presetProperty, 0)));
-        const auto presetName = restored.getProperty (presetNameProperty, "Init").toString();
+        // Kept on the list: after a restore JUCE's VST3 client sets its program parameter from
+        // this index, and an index beyond the list would map to the last program, whose
+        // switch would then overwrite every value just restored.
+        const auto program = readLimitedInt (restored.getProperty (presetProperty), 0,
+                                             juce::jmax (0, getNumPrograms() - 1), 0);
+        const auto presetName = restored.getProperty (presetNameProperty, state_format::defaultPresetName).toString();
         const auto extra = restored.getChildWithName (extraType).createCopy();
         const auto varyElement = restored.getChildWithName (varyType).createCopy();
 
@@ -242,12 +242,18 @@ namespace ambient
             currentPresetName = presetName;
         }
 
+        // JUCE's parameter state moves a parameter only when the restored value differs from
+        // the one it holds in parameter units. A switch or choice that a host had put between
+        // two steps holds the snapped value already, so it would keep the host's in-between
+        // normalised value; a parameter the tree does not name would keep whatever it had.
+        // Both are set here to exactly what the state implies, which the host then reads back.
         for (int i = 0; i < parameters.size(); ++i)
         {
             auto* parameter = parameters[i];
+            const auto target = implied[static_cast<size_t> (i)];
 
-            if (! named[static_cast<size_t> (i)] && parameter->getValue() != parameter->getDefaultValue())
-                parameter->setValueNotifyingHost (parameter->getDefaultValue());
+            if (std::abs (parameter->getValue() - target) > restoreTolerance)
+                parameter->setValueNotifyingHost (target);
         }
 
         readExtraState (extra);
@@ -255,9 +261,8 @@ namespace ambient
 
         // The history is the message thread's; the follow-up may arrive after we are gone.
         juce::MessageManager::callAsync ([weak = juce::WeakReference<BaseProcessor> (this)]
-        {
+                                         {
             if (auto* processor = weak.get())
-                processor->restartHistory();
-        });
+                processor->restartHistory(); });
     }
 }

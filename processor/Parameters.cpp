@@ -1,5 +1,7 @@
 #include "processor/Parameters.h"
 
+#include "processor/NumberReading.h"
+
 #include <cmath>
 
 namespace ambient
@@ -7,24 +9,11 @@ namespace ambient
     namespace
     {
         constexpr int versionHint = 1;
-
-        // The characters a leading number can be made of; what follows them is the unit.
-        int lengthOfLeadingNumber (const juce::String& text)
-        {
-            int length = 0;
-            for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p, ++length)
-            {
-                const auto c = *p;
-                if (! (juce::CharacterFunctions::isDigit (c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-                    break;
-            }
-            return length;
-        }
     }
 
     float skewForCentre (float minimum, float maximum, float centre) noexcept
     {
-        if (! (minimum < centre && centre < maximum))
+        if (!(minimum < centre && centre < maximum))
             return 1.0f;
 
         return std::log (0.5f) / std::log ((centre - minimum) / (maximum - minimum));
@@ -50,17 +39,22 @@ namespace ambient
 
     float textToValue (const juce::String& text, const juce::String& unit)
     {
-        const auto trimmed = text.trimStart();
-        auto value = static_cast<float> (trimmed.getDoubleValue());
+        // Typed text comes from the host: read by the bounded reader, never by JUCE's. Text that
+        // does not start with a number reads as 0, as JUCE's reader would have it.
+        int numeralEnd = 0;
+        auto value = readLeadingNumber (text, numeralEnd).value_or (0.0);
 
-        if (unit == "Hz")
-        {
-            const auto suffix = trimmed.substring (lengthOfLeadingNumber (trimmed)).trimStart();
-            if (suffix.startsWithIgnoreCase ("k"))
-                value *= 1000.0f;
-        }
+        if (unit == "Hz" && text.substring (numeralEnd).trimStart().startsWithIgnoreCase ("k"))
+            value *= 1000.0;
 
-        return value;
+        return static_cast<float> (limitToFloatRange (value));
+    }
+
+    void setWithGesture (juce::AudioProcessorParameter& parameter, float normalisedValue)
+    {
+        parameter.beginChangeGesture();
+        parameter.setValueNotifyingHost (normalisedValue);
+        parameter.endChangeGesture();
     }
 
     void addFloat (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
@@ -72,15 +66,17 @@ namespace ambient
         const juce::String unitText (unit);
 
         auto attributes = juce::AudioParameterFloatAttributes()
-                              .withStringFromValueFunction ([unitText] (float value, int) { return valueToText (value, unitText); })
-                              .withValueFromStringFunction ([unitText] (const juce::String& text) { return textToValue (text, unitText); });
+                              .withStringFromValueFunction ([unitText] (float value, int)
+                                                            { return valueToText (value, unitText); })
+                              .withValueFromStringFunction ([unitText] (const juce::String& text)
+                                                            { return textToValue (text, unitText); });
 
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint },
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{ id, versionHint },
                                                                  name, range, defaultValue, attributes));
     }
 
     void addBool (juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name)
     {
-        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, versionHint }, name, false));
+        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID{ id, versionHint }, name, false));
     }
 }

@@ -14,6 +14,10 @@ namespace ambient
     void addBool (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                   const char* id, const char* name);
 
+    // Sets a parameter as one change gesture (begin, set, end), so the host records a user
+    // action of ours (a program, a preset, undo, a random move) as one edit.
+    void setWithGesture (juce::AudioProcessorParameter& parameter, float normalisedValue);
+
     // The skew that puts centre at the middle of the normalised range, or 1 when centre is not
     // strictly inside the range.
     float skewForCentre (float minimum, float maximum, float centre) noexcept;

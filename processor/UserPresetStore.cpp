@@ -1,6 +1,7 @@
 #include "processor/UserPresetStore.h"
 
 #include "platform/FileReplacement.h"
+#include "processor/StateFormat.h"
 #include "processor/XmlParsing.h"
 
 #include <algorithm>
@@ -40,6 +41,45 @@ namespace ambient
             return a.compare (b);
         }
 
+        // Whether a sub-folder is a link back to the folder being searched or to one holding it
+        // (the preset folder and everything above it among them). Such a link would list the
+        // same presets again under another category, and two of them would multiply the search.
+        bool leadsBackUp (const juce::File& subFolder, const juce::File& current)
+        {
+            if (!subFolder.isSymbolicLink())
+                return false;
+
+            const auto target = subFolder.getLinkedTarget();
+            return target == current || current.isAChildOf (target);
+        }
+
+        // The preset files of the folder and of its sub-folders down to the depth the categories
+        // use ("Pads/Soft/Name.vtpreset" is the deepest). JUCE's recursive search is not used:
+        // it follows every link without bound, and its "noCycles" mode compares a link's target
+        // with the paths walked so far as spelled, through the links, so a link that climbs up
+        // by a relative path can still bring it round again.
+        void addPresetFiles (const juce::File& current, int depth, juce::Array<juce::File>& found)
+        {
+            found.addArray (current.findChildFiles (juce::File::findFiles, false,
+                                                    juce::String ("*") + UserPresetStore::fileExtension,
+                                                    juce::File::FollowSymlinks::noCycles));
+
+            if (depth >= UserPresetStore::maxCategoryDepth)
+                return;
+
+            for (const auto& subFolder : current.findChildFiles (juce::File::findDirectories, false, "*",
+                                                                 juce::File::FollowSymlinks::noCycles))
+                if (!leadsBackUp (subFolder, current))
+                    addPresetFiles (subFolder, depth + 1, found);
+        }
+
+        juce::Array<juce::File> findPresetFiles (const juce::File& presetFolder)
+        {
+            juce::Array<juce::File> found;
+            addPresetFiles (presetFolder, 0, found);
+            return found;
+        }
+
         // Writes text as UTF-8 and forces it to the disk (the stream's flush is an fsync), so the
         // rename that follows never publishes a file still half in the cache. The size is checked
         // afterwards because JUCE's stream reports a short write (a full disk) as success.
@@ -50,7 +90,7 @@ namespace ambient
             {
                 juce::FileOutputStream out (file);
 
-                if (! out.openedOk())
+                if (!out.openedOk())
                     return out.getStatus().failed() ? out.getStatus()
                                                     : juce::Result::fail ("Cannot create " + file.getFullPathName());
 
@@ -68,8 +108,8 @@ namespace ambient
         }
     }
 
-    UserPresetStore::UserPresetStore (juce::File presetFolder)
-        : folder (std::move (presetFolder))
+    UserPresetStore::UserPresetStore (juce::File presetFolder) :
+        folder (std::move (presetFolder))
     {
     }
 
@@ -86,12 +126,12 @@ namespace ambient
     {
         std::vector<UserPreset> presets;
 
-        if (! folder.isDirectory())
+        if (!folder.isDirectory())
             return presets;
 
         const auto folderPath = folder.getFullPathName();
 
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, juce::String ("*") + fileExtension))
+        for (const auto& file : findPresetFiles (folder))
         {
             const auto parent = file.getParentDirectory();
             const auto category = parent.getFullPathName().equalsIgnoreCase (folderPath)
@@ -102,15 +142,14 @@ namespace ambient
         }
 
         std::sort (presets.begin(), presets.end(), [] (const UserPreset& a, const UserPreset& b)
-        {
+                   {
             if (a.category != b.category)
                 return compareTexts (a.category, b.category) < 0;
 
             if (const auto byName = compareTexts (a.name, b.name); byName != 0)
                 return byName < 0;
 
-            return a.file.getFullPathName() < b.file.getFullPathName();
-        });
+            return a.file.getFullPathName() < b.file.getFullPathName(); });
 
         return presets;
     }
@@ -147,6 +186,11 @@ namespace ambient
                                                 const juce::String& category,
                                                 const juce::ValueTree& presetTree) const
     {
+        // Without a Documents folder there is no preset folder either (getTargetFile then has
+        // no file for any name), and the name is not to blame.
+        if (folder.getFullPathName().isEmpty())
+            return { juce::Result::fail ("There is no Documents folder to save the preset into"), {} };
+
         const auto target = getTargetFile (name, category);
 
         if (target == juce::File())
@@ -172,7 +216,7 @@ namespace ambient
             return { written, target };
         }
 
-        if (! platform::replaceFileAtomically (temporary, target))
+        if (!platform::replaceFileAtomically (temporary, target))
         {
             temporary.deleteFile();
             return { juce::Result::fail ("Cannot replace " + target.getFullPathName()), target };
@@ -184,7 +228,11 @@ namespace ambient
     juce::ValueTree UserPresetStore::readPresetFile (const juce::File& file)
     {
         if (const auto xml = parseXmlFile (file))
-            return juce::ValueTree::fromXml (*xml);
+        {
+            auto tree = juce::ValueTree::fromXml (*xml);
+            state_format::readNumbersFromText (tree);
+            return tree;
+        }
 
         return {};
     }

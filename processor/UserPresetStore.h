@@ -10,7 +10,7 @@ namespace ambient
     // One preset file found in the user-preset folder.
     struct UserPreset
     {
-        juce::String name;     // the file's name without folder and extension
+        juce::String name; // the file's name without folder and extension
         juce::String category; // the folder holding the file, or "User" for the folder itself
         juce::File file;
     };
@@ -34,8 +34,9 @@ namespace ambient
 
         const juce::File& getFolder() const noexcept { return folder; }
 
-        // Every preset file below the folder, ordered by category, then name, naturally
-        // ("Pad 9" before "Pad 10", letter case ignored). A missing folder lists as empty.
+        // Every preset file in the folder and in sub-folders up to maxCategoryDepth deep, ordered
+        // by category, then name, naturally ("Pad 9" before "Pad 10", letter case ignored). A
+        // link back up to the folder or above it is not followed. A missing folder lists as empty.
         std::vector<UserPreset> getPresets() const;
 
         // The file a save of (name, category) writes, both already trimmed, or a null file when
@@ -62,6 +63,9 @@ namespace ambient
 
         static constexpr const char* fileExtension = ".vtpreset";
         static constexpr const char* rootCategory = "User";
+        // How many folders deep below the preset folder the listing looks: a category folder
+        // and one folder inside it.
+        static constexpr int maxCategoryDepth = 2;
 
     private:
         juce::File folder;

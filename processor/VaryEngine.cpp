@@ -1,5 +1,7 @@
 #include "processor/VaryEngine.h"
 
+#include "processor/NumberReading.h"
+#include "processor/StateFormat.h"
 #include "processor/TempoDivision.h"
 
 #include <cmath>
@@ -8,16 +10,18 @@ namespace ambient
 {
     namespace
     {
-        const juce::Identifier varyType { "VARY" };
-        const juce::Identifier rateAttribute { "vt_rate" };
+        const juce::Identifier varyType{ state_format::varyType };
+        const juce::Identifier rateAttribute{ state_format::varyRateAttribute };
 
         bool isVaryIndex (int index) noexcept { return index >= 0 && index < maxVaryParameters; }
     }
 
     VaryEngine::VaryEngine()
     {
-        for (auto& d : depth) d.store (0.0f);
-        for (auto& l : live)  l.store (0.0f);
+        for (auto& d : depth)
+            d.store (0.0f);
+        for (auto& l : live)
+            l.store (0.0f);
     }
 
     void VaryEngine::rebuild (juce::AudioProcessor& processor)
@@ -33,8 +37,7 @@ namespace ambient
 
             if (ranged != nullptr && index < maxVaryParameters)
             {
-                const bool canVary = dynamic_cast<juce::AudioParameterBool*> (ranged) == nullptr
-                                  && dynamic_cast<juce::AudioParameterChoice*> (ranged) == nullptr;
+                const bool canVary = dynamic_cast<juce::AudioParameterBool*> (ranged) == nullptr && dynamic_cast<juce::AudioParameterChoice*> (ranged) == nullptr;
                 params.push_back (canVary ? ranged : nullptr);
                 integerParams.setBit (index, dynamic_cast<juce::AudioParameterInt*> (ranged) != nullptr);
             }
@@ -44,8 +47,10 @@ namespace ambient
             }
         }
 
-        for (auto& d : depth) d.store (0.0f);
-        for (auto& l : live)  l.store (0.0f);
+        for (auto& d : depth)
+            d.store (0.0f);
+        for (auto& l : live)
+            l.store (0.0f);
         activeCount.store (0);
     }
 
@@ -69,7 +74,7 @@ namespace ambient
 
     void VaryEngine::setDepth (int index, float value) noexcept
     {
-        if (! isVaryIndex (index) || getParameter (index) == nullptr)
+        if (!isVaryIndex (index) || getParameter (index) == nullptr)
             return;
 
         const auto limited = juce::jlimit (0.0f, 0.5f, std::isnan (value) ? 0.0f : value);
@@ -104,14 +109,14 @@ namespace ambient
 
     float VaryEngine::variedValue (int index, float value, const VaryOffsets& offsets) const noexcept
     {
-        if (! isVaryIndex (index))
+        if (!isVaryIndex (index))
             return value;
 
         const auto o = offsets[static_cast<size_t> (index)].load (std::memory_order_relaxed);
         const auto d = depth[static_cast<size_t> (index)].load();
         auto* parameter = getParameter (index);
 
-        if (! (d > 0.0f) || o == 0.0f || parameter == nullptr)
+        if (!(d > 0.0f) || o == 0.0f || parameter == nullptr)
             return value;
 
         const auto& range = parameter->getNormalisableRange();
@@ -141,7 +146,7 @@ namespace ambient
                 element.setProperty (params[static_cast<size_t> (i)]->getParameterID(), static_cast<double> (d), nullptr);
         }
 
-        if (const auto rate = rateIndex.load(); rate != defaultTempoDivision)
+        if (const auto rate = rateIndex.load(); rate != state_format::defaultVaryRate)
             element.setProperty (rateAttribute, rate, nullptr);
 
         stateTree.appendChild (element, nullptr);
@@ -157,15 +162,15 @@ namespace ambient
             float d = 0.0f;
             if (auto* parameter = params[static_cast<size_t> (i)]; parameter != nullptr && valid)
             {
-                const auto stored = static_cast<float> (static_cast<double> (varyElement.getProperty (parameter->getParameterID(), 0.0)));
-                d = juce::jlimit (0.0f, 0.5f, std::isnan (stored) ? 0.0f : stored);
+                const auto stored = readNumber (varyElement.getProperty (parameter->getParameterID())).value_or (0.0);
+                d = static_cast<float> (juce::jlimit (0.0, 0.5, stored));
             }
             depth[static_cast<size_t> (i)].store (d);
         }
 
-        int rate = defaultTempoDivision;
+        int rate = state_format::defaultVaryRate;
         if (valid)
-            rate = juce::jlimit (0, numTempoDivisions - 1, static_cast<int> (varyElement.getProperty (rateAttribute, defaultTempoDivision)));
+            rate = readLimitedInt (varyElement.getProperty (rateAttribute), 0, numTempoDivisions - 1, state_format::defaultVaryRate);
         rateIndex.store (rate);
 
         updateActiveCount();

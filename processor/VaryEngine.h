@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/TempoDivision.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -49,11 +51,11 @@ namespace ambient
         void readState (const juce::ValueTree& varyElement);
 
     private:
-        std::atomic<int> rateIndex { 13 };
+        std::atomic<int> rateIndex{ defaultTempoDivision };
         std::vector<juce::RangedAudioParameter*> params;
         juce::BigInteger integerParams;
         std::array<std::atomic<float>, maxVaryParameters> depth;
         std::array<std::atomic<float>, maxVaryParameters> live;
-        std::atomic<int> activeCount { 0 };
+        std::atomic<int> activeCount{ 0 };
     };
 }

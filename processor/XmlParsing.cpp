@@ -27,14 +27,34 @@ namespace ambient
                 size_t extra = 0;
                 juce::uint8 low = 0x80, high = 0xbf; // allowed range of the second byte
 
-                if (lead >= 0xc2 && lead <= 0xdf)      extra = 1;
-                else if (lead == 0xe0)                 { extra = 2; low = 0xa0; }
-                else if (lead == 0xed)                 { extra = 2; high = 0x9f; }
-                else if (lead >= 0xe1 && lead <= 0xef) extra = 2;
-                else if (lead == 0xf0)                 { extra = 3; low = 0x90; }
-                else if (lead >= 0xf1 && lead <= 0xf3) extra = 3;
-                else if (lead == 0xf4)                 { extra = 3; high = 0x8f; }
-                else                                   return false;
+                if (lead >= 0xc2 && lead <= 0xdf)
+                    extra = 1;
+                else if (lead == 0xe0)
+                {
+                    extra = 2;
+                    low = 0xa0;
+                }
+                else if (lead == 0xed)
+                {
+                    extra = 2;
+                    high = 0x9f;
+                }
+                else if (lead >= 0xe1 && lead <= 0xef)
+                    extra = 2;
+                else if (lead == 0xf0)
+                {
+                    extra = 3;
+                    low = 0x90;
+                }
+                else if (lead >= 0xf1 && lead <= 0xf3)
+                    extra = 3;
+                else if (lead == 0xf4)
+                {
+                    extra = 3;
+                    high = 0x8f;
+                }
+                else
+                    return false;
 
                 if (size - i <= extra || bytes[i + 1] < low || bytes[i + 1] > high)
                     return false;
@@ -84,8 +104,7 @@ namespace ambient
 
         bool isNameCharacter (juce::juce_wchar c)
         {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                || c == '_' || c == '-' || c == ':' || c == '.';
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':' || c == '.';
         }
 
         bool readName (Pointer& p, juce::String& name)
@@ -97,6 +116,14 @@ namespace ambient
 
             name = juce::String (start, p);
             return p != start;
+        }
+
+        // A code a character reference may give: any Unicode scalar value but NUL (which would
+        // end the text early). Control characters stay: JUCE writes a preset name's control
+        // characters as references and must read its own state back.
+        bool isReferableCharacter (juce::uint32 code) noexcept
+        {
+            return (code >= 1 && code <= 0xd7ff) || (code >= 0xe000 && code <= 0x10ffff);
         }
 
         // "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#65;" or "&#x41;"; p stands on the '&'.
@@ -111,7 +138,7 @@ namespace ambient
                 }
             }
 
-            if (! startsWith (p, "&#"))
+            if (!startsWith (p, "&#"))
                 return false;
 
             p += 2;
@@ -120,14 +147,27 @@ namespace ambient
             if (hex)
                 ++p;
 
+            // A reference must name a character XML allows. JUCE 7.0.5 accumulates a decimal one
+            // of up to 12 digits in an int (which overflows) and writes whatever code it gets
+            // into the string, so out-of-range codes would become malformed UTF-8 inside the
+            // tree. Six hex or seven decimal digits hold every allowed code without overflow.
+            const int maxDigits = hex ? 6 : 7;
+            juce::uint32 code = 0;
             int digits = 0;
 
             for (; *p != ';'; ++p, ++digits)
-                if (digits > 8 || ! (hex ? juce::CharacterFunctions::getHexDigitValue (*p) >= 0 : juce::CharacterFunctions::isDigit (*p)))
+            {
+                const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue (*p)
+                                       : (juce::CharacterFunctions::isDigit (*p) ? static_cast<int> (*p - '0') : -1);
+
+                if (digits >= maxDigits || digit < 0)
                     return false;
 
+                code = code * (hex ? 16u : 10u) + static_cast<juce::uint32> (digit);
+            }
+
             ++p;
-            return digits > 0;
+            return digits > 0 && isReferableCharacter (code);
         }
 
         // A quoted attribute value; p stands on the quote.
@@ -138,14 +178,14 @@ namespace ambient
             if (quote != '"' && quote != '\'')
                 return false;
 
-            for (++p; *p != quote; )
+            for (++p; *p != quote;)
             {
                 if (*p == 0 || *p == '<')
                     return false;
 
                 if (*p == '&')
                 {
-                    if (! skipEntity (p))
+                    if (!skipEntity (p))
                         return false;
                 }
                 else
@@ -163,7 +203,7 @@ namespace ambient
         {
             juce::String name;
 
-            if (! readName (p, name))
+            if (!readName (p, name))
                 return false;
 
             std::set<juce::String> attributes;
@@ -188,7 +228,7 @@ namespace ambient
 
                 // XML forbids an attribute twice, and JUCE lets it through: the ValueTree then
                 // reads the first value and writes the last.
-                if (! spaced || ! readName (p, name) || ! attributes.insert (name).second)
+                if (!spaced || !readName (p, name) || !attributes.insert (name).second)
                     return false;
 
                 skipWhiteSpace (p);
@@ -199,7 +239,7 @@ namespace ambient
                 ++p;
                 skipWhiteSpace (p);
 
-                if (! skipAttributeValue (p))
+                if (!skipAttributeValue (p))
                     return false;
             }
         }
@@ -211,10 +251,10 @@ namespace ambient
             {
                 skipWhiteSpace (p);
 
-                if (! startsWith (p, "<!--"))
+                if (!startsWith (p, "<!--"))
                     return true;
 
-                if (! skipPast (p, "-->"))
+                if (!skipPast (p, "-->"))
                     return false;
             }
         }
@@ -226,17 +266,17 @@ namespace ambient
 
         skipWhiteSpace (p);
 
-        if (startsWith (p, "<?xml") && ! skipPast (p, "?>"))
+        if (startsWith (p, "<?xml") && !skipPast (p, "?>"))
             return false;
 
-        if (! skipMisc (p) || *p != '<')
+        if (!skipMisc (p) || *p != '<')
             return false;
 
         int depth = 0;
 
         do
         {
-            if (! skipMisc (p))
+            if (!skipMisc (p))
                 return false;
 
             if (startsWith (p, "</"))
@@ -244,7 +284,7 @@ namespace ambient
                 p += 2;
                 juce::String name;
 
-                if (! readName (p, name))
+                if (!readName (p, name))
                     return false;
 
                 skipWhiteSpace (p);
@@ -260,18 +300,17 @@ namespace ambient
                 ++p;
                 bool selfClosing = false;
 
-                if (! skipOpeningTag (p, selfClosing))
+                if (!skipOpeningTag (p, selfClosing))
                     return false;
 
-                if (! selfClosing && ++depth > maxDepth)
+                if (!selfClosing && ++depth > maxDepth)
                     return false;
             }
             else
             {
                 return false; // character data, CDATA, a DTD, a processing instruction, or the end
             }
-        }
-        while (depth > 0);
+        } while (depth > 0);
 
         return skipMisc (p) && *p == 0;
     }
@@ -282,10 +321,10 @@ namespace ambient
         // can run past their buffers on them, here and wherever the text would travel next.
         const auto* bytes = text.toRawUTF8();
 
-        if (! isWellFormedUtf8 (reinterpret_cast<const juce::uint8*> (bytes), std::strlen (bytes)))
+        if (!isWellFormedUtf8 (reinterpret_cast<const juce::uint8*> (bytes), std::strlen (bytes)))
             return {};
 
-        if (! isPlainElementXml (text, maxXmlNesting))
+        if (!isPlainElementXml (text, maxXmlNesting))
             return {};
 
         return juce::XmlDocument::parse (text);
@@ -293,7 +332,7 @@ namespace ambient
 
     std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
     {
-        if (! file.existsAsFile())
+        if (!file.existsAsFile())
             return {};
 
         return parseXmlText (file.loadFileAsString());

@@ -2,6 +2,7 @@
 # Cross-builds the 64-bit Windows VST3 bundle and the Windows test programs with MinGW-w64,
 # from the same sources as the Linux build, into build-windows/ (or $AURELLE_WINDOWS_BUILD).
 # The first configure also fetches and builds the static libpng and libjpeg (a minute or so).
+# Prints one line per stage; the output goes to build-windows/logs/ (AURELLE_VERBOSE=1 shows it).
 #
 #   scripts/build-windows.sh            then   scripts/test-windows.sh
 set -euo pipefail
@@ -16,17 +17,12 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
 [ -f "$juce_dir/JUCEConfig.cmake" ] ||
     { echo "build-windows: Debian's JUCE 7.0.5 (juce-modules-source) is missing" >&2; exit 1; }
 
-stage() {   # stage NAME command...: runs one stage and prints how long it took
-    local name="$1" start=$SECONDS; shift
-    echo "== windows: $name"
-    "$@"
-    echo "== windows: $name took $((SECONDS - start)) s"
-}
+source "$root/scripts/stage.sh"
 
 generator=()
 command -v ninja >/dev/null && [ ! -f "$build/CMakeCache.txt" ] && generator=(-G Ninja)
 
-stage configure cmake -S "$root" -B "$build" "${generator[@]}" \
+quiet_stage build-windows configure "$build/logs/configure.log" cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DJUCE_DIR="$juce_dir" \
     -DCMAKE_BUILD_TYPE=Release \
@@ -34,8 +30,8 @@ stage configure cmake -S "$root" -B "$build" "${generator[@]}" \
     -DAURELLE_BUILD_TOOLS=OFF
 
 export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
-stage "build (-j$jobs)" cmake --build "$build" --parallel "$jobs"
+quiet_stage build-windows "compile (-j$jobs)" "$build/logs/compile.log" cmake --build "$build" --parallel "$jobs"
 
 module="$build/Aurelle_artefacts/Release/VST3/Brightmere Aurelle.vst3/Contents/x86_64-win/Brightmere Aurelle.vst3"
 [ -f "$module" ] || { echo "build-windows: the module is missing: $module" >&2; exit 1; }
-echo "Windows bundle: $(dirname "$(dirname "$(dirname "$module")")")"
+echo "build-windows: the bundle is $(dirname "$(dirname "$(dirname "$module")")")"

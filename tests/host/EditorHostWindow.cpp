@@ -15,17 +15,28 @@ namespace aurelle_host
     struct EditorHostWindow::Window final : juce::Component, private juce::ComponentListener
     {
         explicit Window (juce::AudioProcessorEditor& editorToHold) :
-            editor (editorToHold)
+            editor (&editorToHold)
         {
             setOpaque (true);
             addAndMakeVisible (editor);
-            editor.addComponentListener (this);
-            setSize (editor.getWidth(), editor.getHeight());
+            editor->addComponentListener (this);
+            setSize (editor->getWidth(), editor->getHeight());
         }
 
         ~Window() override
         {
-            editor.removeComponentListener (this);
+            jassert (editor == nullptr); // the editor is let go of before it is deleted
+        }
+
+        // Lets go of the editor before the host deletes it: the window outlives it.
+        void release()
+        {
+            if (editor == nullptr)
+                return;
+
+            editor->removeComponentListener (this);
+            removeChildComponent (editor);
+            editor = nullptr;
         }
 
         void paint (juce::Graphics& g) override
@@ -35,11 +46,11 @@ namespace aurelle_host
 
         void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
         {
-            if (wasResized)
-                setSize (editor.getWidth(), editor.getHeight());
+            if (wasResized && editor != nullptr)
+                setSize (editor->getWidth(), editor->getHeight());
         }
 
-        juce::AudioProcessorEditor& editor;
+        juce::AudioProcessorEditor* editor = nullptr;
     };
 
     EditorHostWindow::EditorHostWindow (juce::AudioPluginInstance& plugin, juce::Point<int> topLeft)
@@ -75,7 +86,7 @@ namespace aurelle_host
 
         // The editor goes first: its view is removed from the plug-in while the window still exists.
         if (window != nullptr)
-            window->removeChildComponent (editor.get());
+            window->release();
         editor.reset();
         window.reset();
     }

@@ -65,11 +65,11 @@ TEST_F (PresetTree, applyingSetsNamedParametersResetsTheRestAndReadsVary)
 
     processor.applyPresetTree (tree);
 
-    EXPECT_FLOAT_EQ (value ("size"), 100.0f);    // limited to the range
-    EXPECT_FLOAT_EQ (value ("type"), 3.0f);      // snapped to a choice
+    EXPECT_FLOAT_EQ (value ("size"), 100.0f); // limited to the range
+    EXPECT_FLOAT_EQ (value ("type"), 3.0f); // snapped to a choice
     EXPECT_FLOAT_EQ (value ("freeze"), 1.0f);
-    EXPECT_FLOAT_EQ (value ("width"), 0.0f);     // missing value reads 0
-    EXPECT_FLOAT_EQ (value ("damping"), 40.0f);  // not named: default
+    EXPECT_FLOAT_EQ (value ("width"), 0.0f); // missing value reads 0
+    EXPECT_FLOAT_EQ (value ("damping"), 40.0f); // not named: default
     EXPECT_FLOAT_EQ (processor.getVary().getDepth (processor.getVary().indexOf ("size")), 0.0f);
     EXPECT_FLOAT_EQ (processor.getVary().getDepth (processor.getVary().indexOf ("mix")), 0.5f);
     EXPECT_EQ (processor.getVary().getRateIndex(), 3);
@@ -109,7 +109,12 @@ TEST (PresetTreeComparison, followsTheRelativeToleranceAndTheChildRules)
     auto childWithoutID = presetTree ({ param ("decay", 2.5) });
     childWithoutID.appendChild (juce::ValueTree ("NOTE", { { "value", 3 } }), nullptr);
 
-    const struct { const char* name; juce::ValueTree first, second; bool same; } cases[] = {
+    const struct
+    {
+        const char* name;
+        juce::ValueTree first, second;
+        bool same;
+    } cases[] = {
         { "1000 against 1000.009 lies within 0.01", presetTree ({ param ("highcut", 1000.0) }), presetTree ({ param ("highcut", 1000.009) }), true },
         { "1000 against 1000.011 lies outside", presetTree ({ param ("highcut", 1000.0) }), presetTree ({ param ("highcut", 1000.011) }), false },
         { "0.5 against 0.50002 lies outside 0.00001", presetTree ({ param ("mix", 0.5) }), presetTree ({ param ("mix", 0.50002) }), false },
@@ -133,4 +138,23 @@ TEST (PresetTreeComparison, tenTimesTheToleranceIsTheDifferenceBetweenEqualAndNo
     // 1000 x 0.00001 = 0.01: the tolerance grows with the first value above 1.
     EXPECT_TRUE (BaseProcessor::isSameState (presetTree ({ param ("x", 1000.0) }), presetTree ({ param ("x", 1000.0099) })));
     EXPECT_FALSE (BaseProcessor::isSameState (presetTree ({ param ("x", 1.0) }), presetTree ({ param ("x", 1.0099) })));
+}
+
+TEST_F (PresetTree, theFirstChildOfAnyTypeNamingAParameterGivesItsValueToApplyingAndComparing)
+{
+    // A hand-edited preset file may name a parameter in an element of another type.
+    const auto setting = [] (const char* id, double value)
+    {
+        return juce::ValueTree ("SETTING", { { "id", id }, { "value", value } });
+    };
+
+    processor.applyPresetTree (presetTree ({ setting ("size", 70.0), param ("size", 20.0), param ("mix", 55.0) }));
+    EXPECT_FLOAT_EQ (value ("size"), 70.0f);
+    EXPECT_FLOAT_EQ (value ("mix"), 55.0f);
+
+    // The comparison finds partners the same way.
+    EXPECT_TRUE (BaseProcessor::isSameState (presetTree ({ param ("size", 70.0) }), presetTree ({ setting ("size", 70.0) })));
+    EXPECT_TRUE (BaseProcessor::isSameState (presetTree ({ setting ("size", 70.0) }), presetTree ({ param ("size", 70.0) })));
+    EXPECT_TRUE (BaseProcessor::isSameState (presetTree ({ param ("size", 70.0) }),
+                                             presetTree ({ setting ("size", 70.0), param ("size", 20.0) })) == false); // two children with an id against one matched
 }

@@ -223,10 +223,10 @@ TEST_F (StateChunk, acceptedChunksFollowTheRestoreRules)
         { "missing VARY clears every depth and the rate", edited ([&] (auto& x) { removeChild (x, "VARY", nullptr); }),
           [this] { EXPECT_EQ (processor.getVary().getActiveCount(), 0); EXPECT_EQ (processor.getVary().getRateIndex(), 13); } },
         { "missing EXTRA is accepted", edited ([&] (auto& x) { removeChild (x, "EXTRA", nullptr); }), movedValues },
-        { "a value that is not a number reads as 0", edited ([&] (auto& x) { setValue (x, "highcut", "loud"); }),
-          [this] { EXPECT_FLOAT_EQ (value ("highcut"), 1000.0f); } },
+        { "a value that is not a number goes to the default", edited ([&] (auto& x) { setValue (x, "highcut", "loud"); }),
+          [this] { EXPECT_EQ (parameter ("highcut").getValue(), parameter ("highcut").getDefaultValue()); } },
         { "a NaN value goes to the default", edited ([&] (auto& x) { setValue (x, "highcut", "nan"); }),
-          [this] { EXPECT_FALSE (std::isnan (value ("highcut"))); } },
+          [this] { EXPECT_EQ (parameter ("highcut").getValue(), parameter ("highcut").getDefaultValue()); } },
     };
 
     for (const auto& c : cases)

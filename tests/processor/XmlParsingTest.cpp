@@ -15,7 +15,12 @@ namespace
 TEST (XmlParsing, acceptsWhatValueTreesWriteAndRefusesEverythingElse)
 {
     const juce::String declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    const struct { const char* name; juce::String text; bool accepted; } cases[] = {
+    const struct
+    {
+        const char* name;
+        juce::String text;
+        bool accepted;
+    } cases[] = {
         { "a state chunk's text", declaration + " <PARAMS randomAmount=\"0.3\"><PARAM id=\"size\" value=\"40.0\"/><EXTRA/><VARY/></PARAMS>", true },
         { "a preset file's text", declaration + "\r\n\r\n<PARAMS>\r\n  <PARAM id=\"size\"\r\n         value=\"40.0\"/>\r\n</PARAMS>\r\n", true },
         { "no declaration, comments around", "<!-- a --><P a='1' b=\"&lt;&amp;&#65;&#x41;\"></P><!-- b -->", true },
@@ -37,6 +42,17 @@ TEST (XmlParsing, acceptsWhatValueTreesWriteAndRefusesEverythingElse)
         { "a second root", "<P/><Q/>", false },
         { "nothing", "", false },
         { "an endless comment", "<P/><!--", false },
+        { "the largest character references", "<P a=\"&#1114111;&#x10FFFF;&#xFFFD;&#9;\"/>", true },
+        { "a decimal reference past U+10FFFF", "<P a=\"&#1114112;\"/>", false },
+        { "a decimal reference beyond an int", "<P a=\"&#999999999999;\"/>", false },
+        { "a hex reference past U+10FFFF", "<P a=\"&#x110000;\"/>", false },
+        { "a hex reference of eight digits", "<P a=\"&#xFFFFFFF0;\"/>", false },
+        { "leading zeros beyond the digit limit", "<P a=\"&#00000065;\"/>", false },
+        { "a reference to a surrogate", "<P a=\"&#xD800;\"/>", false },
+        { "a reference to U+FFFE, a character all the same", "<P a=\"&#65534;\"/>", true },
+        { "a reference to NUL", "<P a=\"&#0;\"/>", false },
+        { "a control character as JUCE writes it", "<P a=\"&#1;\"/>", true },
+        { "a reference without digits", "<P a=\"&#;\"/>", false },
     };
 
     for (const auto& c : cases)
@@ -45,7 +61,12 @@ TEST (XmlParsing, acceptsWhatValueTreesWriteAndRefusesEverythingElse)
 
 TEST (XmlParsing, parsesOnlyWellFormedUtf8)
 {
-    const struct { const char* name; const char* bytes; bool accepted; } cases[] = {
+    const struct
+    {
+        const char* name;
+        const char* bytes;
+        bool accepted;
+    } cases[] = {
         { "two-byte e acute", "<P a=\"\xc3\xa9\"/>", true },
         { "four-byte emoji", "<P a=\"\xf0\x9f\x8e\xb9\"/>", true },
         { "bytes that are never UTF-8", "<P a=\"\xff\xfe\"/>", false },
