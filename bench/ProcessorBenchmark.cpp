@@ -4,13 +4,16 @@
 
 #include "reverb/CanyonBloomProcessor.h"
 #include "reverb/ReverbCore.h"
+#include "tests/reverb/PlainReverb.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -30,7 +33,8 @@ namespace
         frozen,
         allVary,
         peer,
-        engineOnly
+        engineOnly,
+        plainEngine
     };
 
     const char* scenarioName (Scenario scenario)
@@ -43,6 +47,7 @@ namespace
             case Scenario::allVary:        return "size100+mod100+vary12";
             case Scenario::peer:           return "juce::Reverb";
             case Scenario::engineOnly:     return "ReverbCore only";
+            case Scenario::plainEngine:    return "plain reading";
         }
         return "";
     }
@@ -176,6 +181,31 @@ namespace
         framesPerIteration (state, blockSize);
     }
 
+    // The same engine defaults read plainly, one sample at a time (the tests' reference): what the
+    // engine's organisation into vectorised chunks gains.
+    void plainBlock (benchmark::State& state, double sampleRate, int blockSize)
+    {
+        canyon_bloom::plain::PlainReverb reverb (static_cast<float> (sampleRate));
+        reverb.set ({});
+        reverb.snap();
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        const juce::ScopedNoDenormals noDenormals;
+
+        for (auto _ : state)
+        {
+            fillBlock (buffer);
+            reverb.set ({});
+            auto* left = buffer.getWritePointer (0);
+            auto* right = buffer.getWritePointer (1);
+            for (int i = 0; i < blockSize; ++i)
+                std::tie (left[i], right[i]) = reverb.process (left[i], right[i]);
+            benchmark::DoNotOptimize (left);
+            benchmark::ClobberMemory();
+        }
+        framesPerIteration (state, blockSize);
+    }
+
     //==========================================================================
     struct CaseKey
     {
@@ -207,20 +237,24 @@ namespace
                 const auto found = entries.find (run.benchmark_name());
                 const auto counter = run.counters.find ("frame");
                 if (found != entries.end() && counter != run.counters.end() && run.run_type == Run::RT_Iteration)
-                    results[found->second.key][found->second.scenario] = counter->second.value * 1.0e9;
+                    results[found->second.key][found->second.scenario].push_back (counter->second.value * 1.0e9);
             }
         }
 
         void printTable() const
         {
-            std::printf ("\nns per stereo frame (ratio to juce::Reverb at the same rate and block size)\n");
+            std::printf ("\nns per stereo frame, median of the repetitions (ratio to juce::Reverb at the same rate and block size)\n");
             std::printf ("%-8s %-6s", "rate", "block");
             for (auto scenario : order)
                 std::printf (" %24s", scenarioName (scenario));
             std::printf ("\n");
 
-            for (const auto& [key, row] : results)
+            for (const auto& [key, repetitions] : results)
             {
+                std::map<Scenario, double> row;
+                for (const auto& [scenario, values] : repetitions)
+                    row[scenario] = median (values);
+
                 std::printf ("%-8.0f %-6d", key.sampleRate, key.blockSize);
                 const auto peer = row.find (Scenario::peer);
                 for (auto scenario : order)
@@ -238,10 +272,19 @@ namespace
         }
 
     private:
-        static constexpr std::array<Scenario, 6> order { Scenario::peer, Scenario::defaults, Scenario::largeModulated,
-                                                         Scenario::frozen, Scenario::allVary, Scenario::engineOnly };
+        static constexpr std::array<Scenario, 7> order { Scenario::peer, Scenario::defaults, Scenario::largeModulated,
+                                                         Scenario::frozen, Scenario::allVary, Scenario::engineOnly,
+                                                         Scenario::plainEngine };
         std::map<std::string, Entry> entries;
-        std::map<CaseKey, std::map<Scenario, double>> results;
+        std::map<CaseKey, std::map<Scenario, std::vector<double>>> results; // every repetition
+
+        // With --benchmark_repetitions the table shows each case's median.
+        static double median (std::vector<double> values)
+        {
+            std::sort (values.begin(), values.end());
+            const auto middle = values.size() / 2;
+            return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+        }
     };
 
     void registerAll (TableReporter& reporter)
@@ -256,7 +299,11 @@ namespace
                 auto add = [&] (Scenario scenario, auto function)
                 {
                     const auto name = std::string (scenarioName (scenario)) + suffix;
-                    benchmark::RegisterBenchmark (name.c_str(), function)->Unit (benchmark::kMicrosecond);
+                    auto* registered = benchmark::RegisterBenchmark (name.c_str(), function)->Unit (benchmark::kMicrosecond);
+                    // A fixed number of blocks, for counting cycles and instructions with perf stat
+                    // (each case's total is then blocks x block size frames plus the warm-up).
+                    if (const char* blocks = std::getenv ("AURELLE_BENCH_BLOCKS"))
+                        registered->Iterations (std::atoll (blocks));
                     reporter.expect (name, { scenario, key });
                 };
 
@@ -264,6 +311,7 @@ namespace
                 for (auto scenario : { Scenario::defaults, Scenario::largeModulated, Scenario::frozen, Scenario::allVary })
                     add (scenario, [=] (benchmark::State& state) { processorBlock (state, scenario, sampleRate, blockSize); });
                 add (Scenario::engineOnly, [=] (benchmark::State& state) { engineBlock (state, sampleRate, blockSize); });
+                add (Scenario::plainEngine, [=] (benchmark::State& state) { plainBlock (state, sampleRate, blockSize); });
             }
         }
     }

@@ -49,6 +49,38 @@ namespace canyon_bloom
                 right[i] = ((outR - dryR) * m + dryR) * g;
             }
         }
+
+        // The same with width, mix and gain holding still, four frames at a time (the compiler does
+        // not vectorise the peaks' maxima on its own); the rest frame by frame.
+        void mixSteadyChunk (float* left, float* right, const float* wetLeft, const float* wetRight, int n,
+                             float& inPeak, float& outPeak, float width, float mix, float gain) noexcept
+        {
+            using canyon_bloom::Float4;
+            const Float4 half = Float4::broadcast (0.5f), w = Float4::broadcast (width);
+            const Float4 m = Float4::broadcast (mix), g = Float4::broadcast (gain);
+            Float4 inPeaks = Float4::zero(), outPeaks = Float4::zero();
+
+            int i = 0;
+            for (; i + 4 <= n; i += 4)
+            {
+                const Float4 dryL = Float4::load (left + i), dryR = Float4::load (right + i);
+                const Float4 wetL = Float4::load (wetLeft + i), wetR = Float4::load (wetRight + i);
+                inPeaks = max (inPeaks, max (abs (dryL), abs (dryR)));
+
+                const Float4 mid = (wetL + wetR) * half;
+                const Float4 side = (wetL - wetR) * half * w;
+                const Float4 outL = mid + side, outR = mid - side;
+                outPeaks = max (outPeaks, max (abs (outL), abs (outR)));
+
+                (((outL - dryL) * m + dryL) * g).store (left + i);
+                (((outR - dryR) * m + dryR) * g).store (right + i);
+            }
+            inPeak = std::max (inPeak, inPeaks.largest());
+            outPeak = std::max (outPeak, outPeaks.largest());
+
+            mixChunk (left + i, right + i, wetLeft + i, wetRight + i, n - i, inPeak, outPeak,
+                      [&] { return std::array<float, 3> { width, mix, gain }; });
+        }
     }
 
     CanyonBloomProcessor::CanyonBloomProcessor()
@@ -169,11 +201,10 @@ namespace canyon_bloom
             float* const chunkRight = right + start;
             core.process (chunkLeft, chunkRight, wetLeft.data(), wetRight.data(), n);
 
-            // While no smoother ramps, width, mix and gain are constants and the loop vectorises.
+            // While no smoother ramps, width, mix and gain are constants, and four frames go at a time.
             if (! widthSmoothed.isSmoothing() && ! mixSmoothed.isSmoothing() && ! outputGainSmoothed.isSmoothing())
-                mixChunk (chunkLeft, chunkRight, wetLeft.data(), wetRight.data(), n, inPeak, outPeak,
-                          [w = widthSmoothed.getTargetValue(), m = mixSmoothed.getTargetValue(), g = outputGainSmoothed.getTargetValue()]
-                          { return std::array<float, 3> { w, m, g }; });
+                mixSteadyChunk (chunkLeft, chunkRight, wetLeft.data(), wetRight.data(), n, inPeak, outPeak,
+                                widthSmoothed.getTargetValue(), mixSmoothed.getTargetValue(), outputGainSmoothed.getTargetValue());
             else
                 mixChunk (chunkLeft, chunkRight, wetLeft.data(), wetRight.data(), n, inPeak, outPeak,
                           [this] { return std::array<float, 3> { widthSmoothed.getNextValue(), mixSmoothed.getNextValue(),

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <algorithm>
+#include "reverb/Float4.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define CANYON_BLOOM_HAS_SSE2 1
-#endif
+#include <algorithm>
 
 namespace canyon_bloom
 {
@@ -18,22 +15,25 @@ namespace canyon_bloom
         2.590494413839961e-06f,
     };
 
-    /** Sine of a phase in [0, 2π] (a little beyond is fine) with an absolute error below 1e-6.
+    /** A bound on the difference from the true sine over [0, 2π] once evaluated in single precision
+        (the fit alone is 3.4e-9; the rest is the rounding of the fold and of the polynomial, which
+        the tests measure at 2.1e-7). */
+    inline constexpr float fastSinMaxError = 2.5e-7f;
+
+    /** Sine of a phase in [0, 2π] (a little beyond is fine).
 
         The line modulation needs eight sines per sample; std::sin is a library call that does not
-        vectorise, while this is a handful of multiplies that the compiler spreads over SIMD lanes. */
+        vectorise, while this is a handful of multiplies. */
     inline float fastSin (float phase) noexcept
     {
         constexpr float pi = 3.14159265358979f;
 
         // sin(phase) = sin(π - phase), with π - phase in [-π, π], folded onto [-π/2, π/2] through
-        // sin(x) = sin(π - x) = sin(-π - x). min and max instead of branches keep it vectorisable.
+        // sin(x) = sin(π - x) = sin(-π - x).
         float x = pi - phase;
         x = std::min (x, pi - x);
         x = std::max (x, -pi - x);
 
-        // An odd polynomial to x^9 fitted for the least largest error on [-π/2, π/2]: 3.4e-9 in
-        // exact arithmetic, under 2e-7 once evaluated in single precision.
         const float x2 = x * x;
         float p = sineCoefficients[4];
         p = p * x2 + sineCoefficients[3];
@@ -43,23 +43,21 @@ namespace canyon_bloom
         return x * p;
     }
 
-#if CANYON_BLOOM_HAS_SSE2
     /** fastSin on four phases at once, with the same operations in the same order, so each lane
-        gives exactly what fastSin gives. Compilers do not vectorise the eight-line loop on their own. */
-    inline __m128 fastSin (__m128 phase) noexcept
+        gives exactly what fastSin gives. */
+    CANYON_BLOOM_ALWAYS_INLINE Float4 fastSin (Float4 phase) noexcept
     {
-        const __m128 pi = _mm_set1_ps (3.14159265358979f);
-        __m128 x = _mm_sub_ps (pi, phase);
-        x = _mm_min_ps (x, _mm_sub_ps (pi, x));
-        x = _mm_max_ps (x, _mm_sub_ps (_mm_sub_ps (_mm_setzero_ps(), pi), x));
+        const Float4 pi = Float4::broadcast (3.14159265358979f);
+        Float4 x = pi - phase;
+        x = min (x, pi - x);
+        x = max (x, Float4::zero() - pi - x);
 
-        const __m128 x2 = _mm_mul_ps (x, x);
-        __m128 p = _mm_set1_ps (sineCoefficients[4]);
-        p = _mm_add_ps (_mm_mul_ps (p, x2), _mm_set1_ps (sineCoefficients[3]));
-        p = _mm_add_ps (_mm_mul_ps (p, x2), _mm_set1_ps (sineCoefficients[2]));
-        p = _mm_add_ps (_mm_mul_ps (p, x2), _mm_set1_ps (sineCoefficients[1]));
-        p = _mm_add_ps (_mm_mul_ps (p, x2), _mm_set1_ps (sineCoefficients[0]));
-        return _mm_mul_ps (x, p);
+        const Float4 x2 = x * x;
+        Float4 p = Float4::broadcast (sineCoefficients[4]);
+        p = p * x2 + Float4::broadcast (sineCoefficients[3]);
+        p = p * x2 + Float4::broadcast (sineCoefficients[2]);
+        p = p * x2 + Float4::broadcast (sineCoefficients[1]);
+        p = p * x2 + Float4::broadcast (sineCoefficients[0]);
+        return x * p;
     }
-#endif
 }

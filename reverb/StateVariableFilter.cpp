@@ -19,7 +19,7 @@ namespace canyon_bloom
 
     void StateVariableFilter::reset() noexcept
     {
-        s1 = _mm_setzero_ps();
-        s2 = _mm_setzero_ps();
+        s1 = Float4::zero();
+        s2 = Float4::zero();
     }
 }

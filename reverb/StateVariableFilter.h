@@ -1,12 +1,12 @@
 #pragma once
 
-#include "reverb/Simd.h"
+#include "reverb/Float4.h"
 
 namespace canyon_bloom
 {
     /** A two-pole state-variable filter in trapezoidal (topology-preserving) form with Q = 0.707, for
-        both channels at once: left in lane 0 and right in lane 1 of the vectors it processes. The two
-        channels always share a corner, so they share the gains and keep their own states. */
+        both channels at once: left in lane 0 and right in lane 1. The two channels always share a
+        corner, so they share the gains and keep their own states. */
     class StateVariableFilter
     {
     public:
@@ -17,44 +17,37 @@ namespace canyon_bloom
 
         float getG() const noexcept { return g; }
         float getK() const noexcept { return k; }
-        float getState1 (int channel) const noexcept { return lane (s1, channel); }
-        float getState2 (int channel) const noexcept { return lane (s2, channel); }
+        float getState1 (int channel) const noexcept { return channel == 0 ? s1.lane0() : s1.lane1(); }
+        float getState2 (int channel) const noexcept { return channel == 0 ? s2.lane0() : s2.lane1(); }
 
-        CANYON_BLOOM_ALWAYS_INLINE __m128 processHighPass (__m128 x) noexcept
+        CANYON_BLOOM_ALWAYS_INLINE Float4 processHighPass (Float4 x) noexcept
         {
-            __m128 band, low;
+            Float4 band, low;
             step (x, band, low);
-            return _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (_mm_set1_ps (k), band)), low);
+            return x - Float4::broadcast (k) * band - low;
         }
 
-        CANYON_BLOOM_ALWAYS_INLINE __m128 processLowPass (__m128 x) noexcept
+        CANYON_BLOOM_ALWAYS_INLINE Float4 processLowPass (Float4 x) noexcept
         {
-            __m128 band, low;
+            Float4 band, low;
             step (x, band, low);
             return low;
         }
 
     private:
-        CANYON_BLOOM_ALWAYS_INLINE void step (__m128 x, __m128& band, __m128& low) noexcept
+        CANYON_BLOOM_ALWAYS_INLINE void step (Float4 x, Float4& band, Float4& low) noexcept
         {
-            const __m128 a1v = _mm_set1_ps (a1), a2v = _mm_set1_ps (a2), a3v = _mm_set1_ps (a3);
-            const __m128 t = _mm_sub_ps (x, s2);
-            band = _mm_add_ps (_mm_mul_ps (a1v, s1), _mm_mul_ps (a2v, t));
-            low = _mm_add_ps (_mm_add_ps (s2, _mm_mul_ps (a2v, s1)), _mm_mul_ps (a3v, t));
-            s1 = _mm_sub_ps (_mm_add_ps (band, band), s1);
-            s2 = _mm_sub_ps (_mm_add_ps (low, low), s2);
-        }
-
-        static float lane (__m128 v, int channel) noexcept
-        {
-            alignas (16) float lanes[4];
-            _mm_store_ps (lanes, v);
-            return lanes[channel & 3];
+            const Float4 a1v = Float4::broadcast (a1), a2v = Float4::broadcast (a2), a3v = Float4::broadcast (a3);
+            const Float4 t = x - s2;
+            band = a1v * s1 + a2v * t;
+            low = (s2 + a2v * s1) + a3v * t;
+            s1 = band + band - s1;
+            s2 = low + low - s2;
         }
 
         float g = 0.0f;
         float k = 1.0f;
         float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
-        __m128 s1 = _mm_setzero_ps(), s2 = _mm_setzero_ps();
+        Float4 s1 = Float4::zero(), s2 = Float4::zero();
     };
 }
