@@ -3,7 +3,9 @@
 #   asan-build / asan-tests  one clang build with AddressSanitizer and UndefinedBehaviorSanitizer:
 #                            the unit tests run in it, and it also carries the fuzzers that
 #                            scripts/run-fuzzers.sh drives (so JUCE is compiled once for both)
-#   tsan-build / tsan-tests  a ThreadSanitizer build running the tests that use several threads
+#   tsan-build / tsan-tests  a ThreadSanitizer build running the tests that use several threads,
+#                            and the built bundle's editor opened, resized and closed in a host
+#                            while audio runs (the end-to-end editor tests)
 # Each build compiles JUCE again, so only the targets a stage runs are built, at -O1.
 #   scripts/run-sanitizers.sh [asan|tsan|asan-build]...   (default: asan tsan)
 set -euo pipefail
@@ -49,12 +51,22 @@ asan_tests() {
 
 tsan_build() {
     configure build-tsan -DAURELLE_SANITIZE=thread
-    cmake --build build-tsan -j "$JOBS" --target aurelle_tests
+    cmake --build build-tsan -j "$JOBS" --target aurelle_tests Aurelle_VST3 aurelle_editor_host_tests
 }
 
 tsan_tests() {
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SUPPRESSIONS/tsan.supp" \
+    local options="halt_on_error=1:second_deadlock_stack=1:suppressions=$SUPPRESSIONS/tsan.supp"
+    TSAN_OPTIONS="$options" \
         xvfb-run -a build-tsan/tests/aurelle_tests --gtest_filter='StateThreads.*:*AnotherThread*'
+
+    # The editor host program keeps its standard error in a file until the end and a report halts
+    # it before then, so the reports go to files of their own, shown when the run fails.
+    local logs
+    logs="$(mktemp -d)"
+    TSAN_OPTIONS="$options:log_path=$logs/tsan" \
+        xvfb-run -a -s "-screen 0 2560x1600x24" build-tsan/tests/host/aurelle_editor_host_tests \
+        || { cat "$logs"/tsan.* 2>/dev/null; rm -rf "$logs"; return 1; }
+    rm -rf "$logs"
 }
 
 wanted=("$@")
