@@ -247,7 +247,10 @@ namespace ambient
         if (clock.glide < 1.0f)
             clock.glide = juce::jmin (clock.glide + static_cast<float> (numSamples / (clock.sampleRate * varyGlideSeconds)), 1.0f);
 
-        for (int j = 0; j < maxVaryParameters; ++j)
+        // Only the listed parameters can have a target; the offsets past them were cleared with
+        // the clock and stay 0, so they are not rewritten on every block.
+        const auto listed = juce::jmin (vary.size(), maxVaryParameters);
+        for (int j = 0; j < listed; ++j)
         {
             const auto k = static_cast<size_t> (j);
             const auto offset = (clock.to[k] - clock.from[k]) * clock.glide + clock.from[k];
