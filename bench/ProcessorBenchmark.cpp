@@ -23,8 +23,8 @@
 
 namespace
 {
-    constexpr std::array<double, 3> sampleRates { 44100.0, 48000.0, 96000.0 };
-    constexpr std::array<int, 3> blockSizes { 32, 512, 4096 };
+    constexpr std::array<double, 3> sampleRates{ 44100.0, 48000.0, 96000.0 };
+    constexpr std::array<int, 3> blockSizes{ 32, 512, 4096 };
 
     enum class Scenario
     {
@@ -41,13 +41,20 @@ namespace
     {
         switch (scenario)
         {
-            case Scenario::defaults:       return "defaults";
-            case Scenario::largeModulated: return "size100+mod100";
-            case Scenario::frozen:         return "frozen";
-            case Scenario::allVary:        return "size100+mod100+vary12";
-            case Scenario::peer:           return "juce::Reverb";
-            case Scenario::engineOnly:     return "ReverbCore only";
-            case Scenario::plainEngine:    return "plain reading";
+            case Scenario::defaults:
+                return "defaults";
+            case Scenario::largeModulated:
+                return "size100+mod100";
+            case Scenario::frozen:
+                return "frozen";
+            case Scenario::allVary:
+                return "size100+mod100+vary12";
+            case Scenario::peer:
+                return "juce::Reverb";
+            case Scenario::engineOnly:
+                return "ReverbCore only";
+            case Scenario::plainEngine:
+                return "plain reading";
         }
         return "";
     }
@@ -106,8 +113,7 @@ namespace
     void framesPerIteration (benchmark::State& state, int blockSize)
     {
         state.counters["frame"] = benchmark::Counter (static_cast<double> (blockSize),
-                                                      benchmark::Counter::kIsIterationInvariantRate
-                                                          | benchmark::Counter::kInvert);
+                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
     void processorBlock (benchmark::State& state, Scenario scenario, double sampleRate, int blockSize)
@@ -142,7 +148,7 @@ namespace
     {
         juce::Reverb reverb;
         reverb.setSampleRate (sampleRate);
-        reverb.setParameters (juce::Reverb::Parameters {});
+        reverb.setParameters (juce::Reverb::Parameters{});
 
         juce::AudioBuffer<float> buffer (2, blockSize);
         const juce::ScopedNoDenormals noDenormals; // the plug-in sets the same flags in its block
@@ -211,7 +217,7 @@ namespace
     {
         double sampleRate;
         int blockSize;
-        bool operator< (const CaseKey& other) const
+        bool operator<(const CaseKey& other) const
         {
             return std::tie (sampleRate, blockSize) < std::tie (other.sampleRate, other.blockSize);
         }
@@ -272,9 +278,9 @@ namespace
         }
 
     private:
-        static constexpr std::array<Scenario, 7> order { Scenario::peer, Scenario::defaults, Scenario::largeModulated,
-                                                         Scenario::frozen, Scenario::allVary, Scenario::engineOnly,
-                                                         Scenario::plainEngine };
+        static constexpr std::array<Scenario, 7> order{ Scenario::peer, Scenario::defaults, Scenario::largeModulated,
+                                                        Scenario::frozen, Scenario::allVary, Scenario::engineOnly,
+                                                        Scenario::plainEngine };
         std::map<std::string, Entry> entries;
         std::map<CaseKey, std::map<Scenario, std::vector<double>>> results; // every repetition
 
@@ -294,7 +300,7 @@ namespace
             for (const auto blockSize : blockSizes)
             {
                 const auto suffix = "/" + std::to_string (static_cast<int> (sampleRate)) + "/" + std::to_string (blockSize);
-                const CaseKey key { sampleRate, blockSize };
+                const CaseKey key{ sampleRate, blockSize };
 
                 auto add = [&] (Scenario scenario, auto function)
                 {
@@ -307,11 +313,15 @@ namespace
                     reporter.expect (name, { scenario, key });
                 };
 
-                add (Scenario::peer, [=] (benchmark::State& state) { peerBlock (state, sampleRate, blockSize); });
+                add (Scenario::peer, [=] (benchmark::State& state)
+                     { peerBlock (state, sampleRate, blockSize); });
                 for (auto scenario : { Scenario::defaults, Scenario::largeModulated, Scenario::frozen, Scenario::allVary })
-                    add (scenario, [=] (benchmark::State& state) { processorBlock (state, scenario, sampleRate, blockSize); });
-                add (Scenario::engineOnly, [=] (benchmark::State& state) { engineBlock (state, sampleRate, blockSize); });
-                add (Scenario::plainEngine, [=] (benchmark::State& state) { plainBlock (state, sampleRate, blockSize); });
+                    add (scenario, [=] (benchmark::State& state)
+                         { processorBlock (state, scenario, sampleRate, blockSize); });
+                add (Scenario::engineOnly, [=] (benchmark::State& state)
+                     { engineBlock (state, sampleRate, blockSize); });
+                add (Scenario::plainEngine, [=] (benchmark::State& state)
+                     { plainBlock (state, sampleRate, blockSize); });
             }
         }
     }

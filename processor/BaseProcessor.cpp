@@ -32,13 +32,13 @@ namespace ambient
                                   const juce::String& taglineToUse,
                                   std::uint32_t accent,
                                   std::vector<Program> factoryPrograms,
-                                  double tail)
-        : juce::AudioProcessor (makeBusesProperties()),
-          rngState (seedFromCounter (platform::readHighResolutionCounter())),
-          valueTreeState (*this, nullptr, state_format::stateType, std::move (layout)),
-          tagline (taglineToUse),
-          accentColour (accent),
-          tailSeconds (tail)
+                                  double tail) :
+        juce::AudioProcessor (makeBusesProperties()),
+        rngState (seedFromCounter (platform::readHighResolutionCounter())),
+        valueTreeState (*this, nullptr, state_format::stateType, std::move (layout)),
+        tagline (taglineToUse),
+        accentColour (accent),
+        tailSeconds (tail)
     {
         for (auto& offset : varyOffsets)
             offset.store (0.0f, std::memory_order_relaxed);
@@ -180,7 +180,7 @@ namespace ambient
         {
             // Once cleared they stay cleared until a step draws again; most blocks of most
             // sessions pass here, so the 768 stores are not repeated.
-            if (! varyAtRest)
+            if (!varyAtRest)
             {
                 for (auto& offset : varyOffsets)
                     offset.store (0.0f, std::memory_order_relaxed);

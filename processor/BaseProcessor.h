@@ -159,7 +159,7 @@ namespace ambient
         std::uint32_t accentColour = 0;
         std::vector<Program> programs;
         int currentProgram = 0;
-        juce::String currentPresetName { state_format::defaultPresetName };
+        juce::String currentPresetName{ state_format::defaultPresetName };
         double tailSeconds = 0.0;
         std::set<juce::String> excludedFromRandomize;
         std::vector<juce::ValueTree> history;

@@ -15,7 +15,7 @@ namespace ambient
 
     void BaseProcessor::pushHistory()
     {
-        if (! isOnMessageThread())
+        if (!isOnMessageThread())
             return;
 
         auto snapshot = createPresetTree();
@@ -72,7 +72,7 @@ namespace ambient
         if (historyIndex < 0)
             return false;
 
-        return ! isSameState (history.front(), createPresetTree());
+        return !isSameState (history.front(), createPresetTree());
     }
 
     bool BaseProcessor::canRedo() const noexcept
@@ -95,9 +95,8 @@ namespace ambient
         // host makes first posts its own follow-up behind this one, which then replaces the
         // history as a restore always does.
         juce::MessageManager::callAsync ([weak = juce::WeakReference<BaseProcessor> (this)]
-        {
+                                         {
             if (auto* processor = weak.get(); processor != nullptr && processor->history.empty())
-                processor->pushHistory();
-        });
+                processor->pushHistory(); });
     }
 }

@@ -24,14 +24,13 @@ namespace ambient
     {
         const auto tree = UserPresetStore::readPresetFile (file);
 
-        if (! tree.isValid())
+        if (!tree.isValid())
             return false;
 
         performUndoableAction ([this, &tree, &file]
-        {
+                               {
             applyPresetTree (tree);
-            setCurrentPresetName (UserPresetStore::presetNameOf (file));
-        });
+            setCurrentPresetName (UserPresetStore::presetNameOf (file)); });
 
         return true;
     }

@@ -21,7 +21,9 @@ namespace canyon_bloom
         void raiseToAtLeast (std::atomic<float>& meter, float value) noexcept
         {
             auto current = meter.load();
-            while (value > current && ! meter.compare_exchange_weak (current, value)) {}
+            while (value > current && !meter.compare_exchange_weak (current, value))
+            {
+            }
         }
 
         float decibelsToGain (float decibels) noexcept { return std::pow (10.0f, decibels / 20.0f); }
@@ -79,27 +81,28 @@ namespace canyon_bloom
             outPeak = std::max (outPeak, outPeaks.largest());
 
             mixChunk (left + i, right + i, wetLeft + i, wetRight + i, n - i, inPeak, outPeak,
-                      [&] { return std::array<float, 3> { width, mix, gain }; });
+                      [&]
+                      { return std::array<float, 3>{ width, mix, gain }; });
         }
     }
 
-    CanyonBloomProcessor::CanyonBloomProcessor()
-        : ambient::BaseProcessor (createParameterLayout(), "minimal space reverb", accent, createFactoryPresets(), tailLengthSeconds),
-          size (getValuePointer ("size")),
-          damping (getValuePointer ("damping")),
-          width (getValuePointer ("width")),
-          freeze (getValuePointer ("freeze")),
-          mix (getValuePointer ("mix")),
-          type (getValuePointer ("type")),
-          decayManual (getValuePointer ("decayman")),
-          decay (getValuePointer ("decay")),
-          predelay (getValuePointer ("predelay")),
-          early (getValuePointer ("early")),
-          diffusion (getValuePointer ("diffusion")),
-          highCut (getValuePointer ("highcut")),
-          lowCut (getValuePointer ("lowcut")),
-          modulation (getValuePointer ("mod")),
-          output (getValuePointer ("output"))
+    CanyonBloomProcessor::CanyonBloomProcessor() :
+        ambient::BaseProcessor (createParameterLayout(), "minimal space reverb", accent, createFactoryPresets(), tailLengthSeconds),
+        size (getValuePointer ("size")),
+        damping (getValuePointer ("damping")),
+        width (getValuePointer ("width")),
+        freeze (getValuePointer ("freeze")),
+        mix (getValuePointer ("mix")),
+        type (getValuePointer ("type")),
+        decayManual (getValuePointer ("decayman")),
+        decay (getValuePointer ("decay")),
+        predelay (getValuePointer ("predelay")),
+        early (getValuePointer ("early")),
+        diffusion (getValuePointer ("diffusion")),
+        highCut (getValuePointer ("highcut")),
+        lowCut (getValuePointer ("lowcut")),
+        modulation (getValuePointer ("mod")),
+        output (getValuePointer ("output"))
     {
         for (const auto* id : { "output", "mix", "freeze" })
             excludeFromRandomize (id);
@@ -173,7 +176,7 @@ namespace canyon_bloom
 
     void CanyonBloomProcessor::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
     {
-        if (! prepared)
+        if (!prepared)
             return;
 
         core.setSettings (makeSettings());
@@ -202,13 +205,14 @@ namespace canyon_bloom
             core.process (chunkLeft, chunkRight, wetLeft.data(), wetRight.data(), n);
 
             // While no smoother ramps, width, mix and gain are constants, and four frames go at a time.
-            if (! widthSmoothed.isSmoothing() && ! mixSmoothed.isSmoothing() && ! outputGainSmoothed.isSmoothing())
+            if (!widthSmoothed.isSmoothing() && !mixSmoothed.isSmoothing() && !outputGainSmoothed.isSmoothing())
                 mixSteadyChunk (chunkLeft, chunkRight, wetLeft.data(), wetRight.data(), n, inPeak, outPeak,
                                 widthSmoothed.getTargetValue(), mixSmoothed.getTargetValue(), outputGainSmoothed.getTargetValue());
             else
                 mixChunk (chunkLeft, chunkRight, wetLeft.data(), wetRight.data(), n, inPeak, outPeak,
-                          [this] { return std::array<float, 3> { widthSmoothed.getNextValue(), mixSmoothed.getNextValue(),
-                                                                 outputGainSmoothed.getNextValue() }; });
+                          [this]
+                          { return std::array<float, 3>{ widthSmoothed.getNextValue(), mixSmoothed.getNextValue(),
+                                                         outputGainSmoothed.getNextValue() }; });
         }
 
         raiseToAtLeast (inputPeak, inPeak);

@@ -27,9 +27,9 @@ namespace canyon_bloom
         ReverbSettings makeSettings() const noexcept;
 
         // Meters for the echogram. The peaks only grow until the echogram swaps them with 0.
-        std::atomic<float> inputPeak { 0.0f };
-        std::atomic<float> wetPeak { 0.0f };
-        std::atomic<int> blockCounter { 0 };
+        std::atomic<float> inputPeak{ 0.0f };
+        std::atomic<float> wetPeak{ 0.0f };
+        std::atomic<int> blockCounter{ 0 };
 
     private:
         using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;

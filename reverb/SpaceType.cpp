@@ -7,7 +7,7 @@ namespace canyon_bloom
 {
     int spaceTypeIndex (float typeValue) noexcept
     {
-        if (! (typeValue > 0.0f))
+        if (!(typeValue > 0.0f))
             return 0;
         return std::min (static_cast<int> (std::min (typeValue, 1000.0f)), numSpaceTypes - 1);
     }

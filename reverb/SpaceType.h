@@ -18,13 +18,13 @@ namespace canyon_bloom
 
     inline constexpr int numSpaceTypes = 5;
 
-    inline constexpr std::array<SpaceType, numSpaceTypes> spaceTypes {{
-        { "Room",      0.8f,  0.9f,  1.0f,  0.0f },
-        { "Chamber",   1.0f,  1.0f,  0.85f, 0.1f },
-        { "Hall",      1.15f, 1.1f,  0.6f,  0.1f },
-        { "Plate",     0.7f,  1.0f,  0.0f,  0.3f },
-        { "Cathedral", 1.3f,  1.35f, 0.45f, 0.2f },
-    }};
+    inline constexpr std::array<SpaceType, numSpaceTypes> spaceTypes{ {
+        { "Room", 0.8f, 0.9f, 1.0f, 0.0f },
+        { "Chamber", 1.0f, 1.0f, 0.85f, 0.1f },
+        { "Hall", 1.15f, 1.1f, 0.6f, 0.1f },
+        { "Plate", 0.7f, 1.0f, 0.0f, 0.3f },
+        { "Cathedral", 1.3f, 1.35f, 0.45f, 0.2f },
+    } };
 
     // The row for a "type" value: truncated to an integer and clamped to the table.
     int spaceTypeIndex (float typeValue) noexcept;

@@ -11,36 +11,36 @@
 // falls back to the default sans-serif font of the requested height.
 namespace vt
 {
-const juce::Typeface::Ptr& getUiTypeface();        // Archivo Regular
-const juce::Typeface::Ptr& getUiMediumTypeface();  // Archivo Medium, for bold requests
-const juce::Typeface::Ptr& getUiItalicTypeface();  // Archivo Italic, for italic requests
-const juce::Typeface::Ptr& getMonoTypeface();      // JetBrains Mono Regular
+    const juce::Typeface::Ptr& getUiTypeface(); // Archivo Regular
+    const juce::Typeface::Ptr& getUiMediumTypeface(); // Archivo Medium, for bold requests
+    const juce::Typeface::Ptr& getUiItalicTypeface(); // Archivo Italic, for italic requests
+    const juce::Typeface::Ptr& getMonoTypeface(); // JetBrains Mono Regular
 
-// Weight indexes of the brand family.
-enum BrandWeight
-{
-    brandLight = 0,
-    brandRegular = 1,
-    brandMedium = 2,
-    brandSemiBold = 3
-};
+    // Weight indexes of the brand family.
+    enum BrandWeight
+    {
+        brandLight = 0,
+        brandRegular = 1,
+        brandMedium = 2,
+        brandSemiBold = 3
+    };
 
-// The font everything else builds on: the typeface at the height (its own weight and slant,
-// no extra kerning); without a typeface, the default sans-serif font with the style flags.
-juce::Font makeFont (const juce::Typeface::Ptr& typeface, float height, int styleFlags);
+    // The font everything else builds on: the typeface at the height (its own weight and slant,
+    // no extra kerning); without a typeface, the default sans-serif font with the style flags.
+    juce::Font makeFont (const juce::Typeface::Ptr& typeface, float height, int styleFlags);
 
-// The brand family; the weight index is clamped to 0..3.
-juce::Font getBrandFont (float height, int weightIndex);
+    // The brand family; the weight index is clamped to 0..3.
+    juce::Font getBrandFont (float height, int weightIndex);
 
-// Widely spaced light brand font of the word-mark: glyphs at 74 % of the line height h.
-juce::Font getSpacedBrandFont (float height);
+    // Widely spaced light brand font of the word-mark: glyphs at 74 % of the line height h.
+    juce::Font getSpacedBrandFont (float height);
 
-// Spaced semibold brand font of section titles: glyphs at 86 % of the line height h.
-juce::Font getSpacedTitleFont (float height);
+    // Spaced semibold brand font of section titles: glyphs at 86 % of the line height h.
+    juce::Font getSpacedTitleFont (float height);
 
-// The expanded display face for large names.
-juce::Font getDisplayFont (float height);
+    // The expanded display face for large names.
+    juce::Font getDisplayFont (float height);
 
-// The monospaced read-out face, medium weight when asked.
-juce::Font getMonoFont (float height, bool medium);
+    // The monospaced read-out face, medium weight when asked.
+    juce::Font getMonoFont (float height, bool medium);
 } // namespace vt

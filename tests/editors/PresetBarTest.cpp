@@ -375,8 +375,7 @@ namespace
                                for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
                                    if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window && c->isShowing())
                                        menuWindow = c;
-                               return menuWindow != nullptr;
-                           },
+                               return menuWindow != nullptr; },
                            2000);
 
         ASSERT_NE (menuWindow, nullptr);

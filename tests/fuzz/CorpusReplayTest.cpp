@@ -5,7 +5,7 @@
 // Every committed fuzzing input, seeds and past findings alike, through the fuzzers' own checks.
 namespace
 {
-    const juce::File corpus { AURELLE_FUZZ_CORPUS };
+    const juce::File corpus{ AURELLE_FUZZ_CORPUS };
 
     juce::Array<juce::File> inputsIn (const char* folder)
     {

@@ -28,11 +28,16 @@ namespace aurelle_fuzz
                 for (size_t i = 0; i < values.size(); ++i)
                     if (std::abs (values[i] - other.values[i]) > 1.0e-6f)
                         return "parameter " + juce::String (static_cast<int> (i)) + " " + juce::String (values[i]) + " became " + juce::String (other.values[i]);
-                if (depths != other.depths) return "Vary depths differ";
-                if (rate != other.rate) return "Vary rate differs";
-                if (program != other.program) return "program differs";
-                if (randomAmount != other.randomAmount) return "random amount differs";
-                if (presetName != other.presetName) return "preset name differs";
+                if (depths != other.depths)
+                    return "Vary depths differ";
+                if (rate != other.rate)
+                    return "Vary rate differs";
+                if (program != other.program)
+                    return "program differs";
+                if (randomAmount != other.randomAmount)
+                    return "random amount differs";
+                if (presetName != other.presetName)
+                    return "preset name differs";
                 return {};
             }
         };
@@ -57,13 +62,13 @@ namespace aurelle_fuzz
             for (auto* parameter : processor.getParameters())
             {
                 const auto value = parameter->getValue();
-                if (! (value >= 0.0f && value <= 1.0f))
+                if (!(value >= 0.0f && value <= 1.0f))
                     return "parameter " + parameter->getName (64) + " left at " + juce::String (value);
             }
 
             const auto& vary = processor.getVary();
             for (int i = 0; i < vary.size(); ++i)
-                if (! (vary.getDepth (i) >= 0.0f && vary.getDepth (i) <= 0.5f))
+                if (!(vary.getDepth (i) >= 0.0f && vary.getDepth (i) <= 0.5f))
                     return "Vary depth " + juce::String (i) + " left at " + juce::String (vary.getDepth (i));
 
             if (const auto rate = vary.getRateIndex(); rate < 0 || rate > 16)
@@ -101,8 +106,7 @@ namespace aurelle_fuzz
         processor.setStateInformation (after.getData(), static_cast<int> (after.getSize()));
 
         if (const auto difference = restored.differenceTo (observe (processor)); difference.isNotEmpty())
-            return "a restored state does not survive its own save and restore: " + difference + "\n  saved: "
-                 + juce::String::fromUTF8 (static_cast<const char*> (after.getData()) + 8, static_cast<int> (after.getSize()) - 9);
+            return "a restored state does not survive its own save and restore: " + difference + "\n  saved: " + juce::String::fromUTF8 (static_cast<const char*> (after.getData()) + 8, static_cast<int> (after.getSize()) - 9);
 
         return {};
     }
@@ -110,7 +114,7 @@ namespace aurelle_fuzz
     juce::String checkPresetLoad (canyon_bloom::CanyonBloomProcessor& processor, const juce::File& presetFile,
                                   const std::uint8_t* data, std::size_t size)
     {
-        if (! presetFile.replaceWithData (data, size))
+        if (!presetFile.replaceWithData (data, size))
             return "cannot write the scratch preset file";
 
         const auto before = processor.createPresetTree();
@@ -120,10 +124,9 @@ namespace aurelle_fuzz
         if (auto problem = checkSane (processor); problem.isNotEmpty())
             return problem;
 
-        if (! loaded)
+        if (!loaded)
         {
-            if (! ambient::BaseProcessor::isSameState (before, processor.createPresetTree())
-                || processor.getCurrentPresetName() != name)
+            if (!ambient::BaseProcessor::isSameState (before, processor.createPresetTree()) || processor.getCurrentPresetName() != name)
                 return "a preset that did not load changed the processor";
 
             return {};
@@ -133,7 +136,7 @@ namespace aurelle_fuzz
         const auto applied = processor.createPresetTree();
         processor.applyPresetTree (applied);
 
-        if (! ambient::BaseProcessor::isSameState (applied, processor.createPresetTree()))
+        if (!ambient::BaseProcessor::isSameState (applied, processor.createPresetTree()))
             return "a loaded preset does not survive being applied again";
 
         return {};

@@ -90,10 +90,13 @@ namespace
             for (int i = n - 1; i >= 0; --i)
                 remaining[static_cast<size_t> (i)] = remaining[static_cast<size_t> (i) + 1] + energy (buffer, i, 1);
 
-            const auto level = [&] (int i) { return 10.0 * std::log10 (remaining[static_cast<size_t> (i)] / remaining[0]); };
+            const auto level = [&] (int i)
+            { return 10.0 * std::log10 (remaining[static_cast<size_t> (i)] / remaining[0]); };
             int at5 = 0, at25 = 0;
-            while (at5 < n && level (at5) > -5.0) ++at5;
-            while (at25 < n && level (at25) > -25.0) ++at25;
+            while (at5 < n && level (at5) > -5.0)
+                ++at5;
+            while (at25 < n && level (at25) > -25.0)
+                ++at25;
             return 3.0 * (at25 - at5) / sampleRate;
         }
     };
@@ -136,12 +139,27 @@ TEST_F (HostedPlugin, acceptsStereoOrMonoInputIntoStereoOutputOnly)
 
 TEST_F (HostedPlugin, hostSeesTheFifteenParametersWithTheirTexts)
 {
-    const struct { const char* name; const char* defaultText; int steps; } expected[] = {
-        { "Size", "40.0 %", 0 },        { "Damping", "40.0 %", 0 },   { "Width", "100 %", 0 },
-        { "Freeze", "Off", 2 },         { "Mix", "30.0 %", 0 },       { "Space", "Chamber", 5 },
-        { "Manual Decay", "Off", 2 },   { "Decay", "2.50 s", 0 },     { "Pre-Delay", "10.0 ms", 0 },
-        { "Early Refl.", "50.0 %", 0 }, { "Diffusion", "70.0 %", 0 }, { "High Cut", "20.00 kHz", 0 },
-        { "Low Cut", "40.0 Hz", 0 },    { "Modulation", "15.0 %", 0 }, { "Output", "0.00 dB", 0 },
+    const struct
+    {
+        const char* name;
+        const char* defaultText;
+        int steps;
+    } expected[] = {
+        { "Size", "40.0 %", 0 },
+        { "Damping", "40.0 %", 0 },
+        { "Width", "100 %", 0 },
+        { "Freeze", "Off", 2 },
+        { "Mix", "30.0 %", 0 },
+        { "Space", "Chamber", 5 },
+        { "Manual Decay", "Off", 2 },
+        { "Decay", "2.50 s", 0 },
+        { "Pre-Delay", "10.0 ms", 0 },
+        { "Early Refl.", "50.0 %", 0 },
+        { "Diffusion", "70.0 %", 0 },
+        { "High Cut", "20.00 kHz", 0 },
+        { "Low Cut", "40.0 Hz", 0 },
+        { "Modulation", "15.0 %", 0 },
+        { "Output", "0.00 dB", 0 },
     };
 
     const auto& parameters = plugin->getParameters();

@@ -5,12 +5,12 @@ namespace aurelle_host
     juce::File getBuiltPluginPath()
     {
         const juce::File binary (AURELLE_VST3_BINARY);
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         return binary;
-       #else
+#else
         // <bundle>/Contents/<arch>-linux/<name>.so
         return binary.getParentDirectory().getParentDirectory().getParentDirectory();
-       #endif
+#endif
     }
 
     LoadedPlugin loadPlugin (const juce::File& path, double sampleRate, int blockSize)

@@ -12,7 +12,7 @@ namespace
         EXPECT_GT (platform::readHighResolutionCounter(), first);
     }
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     // These read and write the Windows user's real Documents folder, so they run only inside
     // the Wine prefix that scripts/wine-run.sh makes for the tests, whose Documents folder is a
     // scratch folder of the build.
@@ -63,13 +63,18 @@ namespace
         writePreset ("User\\Pad 10.vtpreset");
         writePreset ("User\\Pad 9.vtpreset");
 
-        struct Expected { const char* category; const char* name; const char* relativePath; };
+        struct Expected
+        {
+            const char* category;
+            const char* name;
+            const char* relativePath;
+        };
         const Expected expected[] = {
             { "Pads", "Dark.Room", "Pads\\Dark.Room.vtpreset" },
-            { "Soft", "Glass",     "Pads\\Soft\\Glass.vtpreset" },
-            { "User", "Hall",      "Hall.vtpreset" },
-            { "User", "Pad 9",     "User\\Pad 9.vtpreset" },
-            { "User", "Pad 10",    "User\\Pad 10.vtpreset" },
+            { "Soft", "Glass", "Pads\\Soft\\Glass.vtpreset" },
+            { "User", "Hall", "Hall.vtpreset" },
+            { "User", "Pad 9", "User\\Pad 9.vtpreset" },
+            { "User", "Pad 10", "User\\Pad 10.vtpreset" },
         };
 
         const auto presets = ambient::BaseProcessor::getUserPresets();
@@ -80,8 +85,9 @@ namespace
             EXPECT_EQ (presets[i].category, expected[i].category) << i;
             EXPECT_EQ (presets[i].name, expected[i].name) << i;
             EXPECT_EQ (presets[i].file.getFullPathName(),
-                       folder.getFullPathName() + "\\" + expected[i].relativePath) << i;
+                       folder.getFullPathName() + "\\" + expected[i].relativePath)
+                << i;
         }
     }
-   #endif
+#endif
 }

@@ -20,7 +20,11 @@ TEST_F (ProcessorFixture, busRuleAcceptsStereoOrMonoInIntoStereoOut)
     const auto stereo = juce::AudioChannelSet::stereo();
     const auto none = juce::AudioChannelSet::disabled();
 
-    const struct { juce::AudioChannelSet in, out; bool accepted; } cases[] = {
+    const struct
+    {
+        juce::AudioChannelSet in, out;
+        bool accepted;
+    } cases[] = {
         { stereo, stereo, true },
         { mono, stereo, true },
         { none, stereo, false },

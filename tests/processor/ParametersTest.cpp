@@ -18,18 +18,18 @@ namespace
 
     // The product's parameters in processor order; a skew is expected wherever a centre is given.
     const ParameterRow floatRows[] = {
-        { "size",      "Size",        0.0f,    100.0f,   40.0f,    none },
-        { "damping",   "Damping",     0.0f,    100.0f,   40.0f,    none },
-        { "width",     "Width",       0.0f,    200.0f,   100.0f,   none },
-        { "mix",       "Mix",         0.0f,    100.0f,   30.0f,    none },
-        { "decay",     "Decay",       0.1f,    30.0f,    2.5f,     2.5f },
-        { "predelay",  "Pre-Delay",   0.0f,    250.0f,   10.0f,    40.0f },
-        { "early",     "Early Refl.", 0.0f,    100.0f,   50.0f,    none },
-        { "diffusion", "Diffusion",   0.0f,    100.0f,   70.0f,    none },
-        { "highcut",   "High Cut",    1000.0f, 20000.0f, 20000.0f, 6000.0f },
-        { "lowcut",    "Low Cut",     20.0f,   1000.0f,  40.0f,    150.0f },
-        { "mod",       "Modulation",  0.0f,    100.0f,   15.0f,    none },
-        { "output",    "Output",      -24.0f,  12.0f,    0.0f,     none },
+        { "size", "Size", 0.0f, 100.0f, 40.0f, none },
+        { "damping", "Damping", 0.0f, 100.0f, 40.0f, none },
+        { "width", "Width", 0.0f, 200.0f, 100.0f, none },
+        { "mix", "Mix", 0.0f, 100.0f, 30.0f, none },
+        { "decay", "Decay", 0.1f, 30.0f, 2.5f, 2.5f },
+        { "predelay", "Pre-Delay", 0.0f, 250.0f, 10.0f, 40.0f },
+        { "early", "Early Refl.", 0.0f, 100.0f, 50.0f, none },
+        { "diffusion", "Diffusion", 0.0f, 100.0f, 70.0f, none },
+        { "highcut", "High Cut", 1000.0f, 20000.0f, 20000.0f, 6000.0f },
+        { "lowcut", "Low Cut", 20.0f, 1000.0f, 40.0f, 150.0f },
+        { "mod", "Modulation", 0.0f, 100.0f, 15.0f, none },
+        { "output", "Output", -24.0f, 12.0f, 0.0f, none },
     };
 
     class ParameterSet : public ::testing::Test
@@ -49,10 +49,21 @@ namespace
 TEST_F (ParameterSet, idsAndNamesAreInProcessorOrder)
 {
     const char* expected[][2] = {
-        { "size", "Size" }, { "damping", "Damping" }, { "width", "Width" }, { "freeze", "Freeze" },
-        { "mix", "Mix" }, { "type", "Space" }, { "decayman", "Manual Decay" }, { "decay", "Decay" },
-        { "predelay", "Pre-Delay" }, { "early", "Early Refl." }, { "diffusion", "Diffusion" },
-        { "highcut", "High Cut" }, { "lowcut", "Low Cut" }, { "mod", "Modulation" }, { "output", "Output" },
+        { "size", "Size" },
+        { "damping", "Damping" },
+        { "width", "Width" },
+        { "freeze", "Freeze" },
+        { "mix", "Mix" },
+        { "type", "Space" },
+        { "decayman", "Manual Decay" },
+        { "decay", "Decay" },
+        { "predelay", "Pre-Delay" },
+        { "early", "Early Refl." },
+        { "diffusion", "Diffusion" },
+        { "highcut", "High Cut" },
+        { "lowcut", "Low Cut" },
+        { "mod", "Modulation" },
+        { "output", "Output" },
     };
 
     const auto& parameters = processor.getParameters();
@@ -122,22 +133,27 @@ TEST_F (ParameterSet, switchesAndSpaceChoice)
 
 TEST (ParameterText, valueToTextChoosesDecimalsByMagnitude)
 {
-    const struct { float value; const char* unit; const char* text; } cases[] = {
-        { 40.0f,      "%",  "40.0 %" },
-        { 2.5f,       "s",  "2.50 s" },
-        { 10.0f,      "ms", "10.0 ms" },
-        { 150.0f,     "Hz", "150 Hz" },
-        { 999.9f,     "Hz", "999.9 Hz" },
-        { 1000.0f,    "Hz", "1.00 kHz" },
-        { 6000.0f,    "Hz", "6.00 kHz" },
-        { 20000.0f,   "Hz", "20.00 kHz" },
-        { -24.0f,     "dB", "-24.0 dB" },
-        { 0.0f,       "dB", "0.00 dB" },
-        { 0.004f,     "dB", "0.00 dB" },
-        { -0.004f,    "dB", "0.00 dB" },
-        { 9.999f,     "%",  "10.00 %" },
-        { 123.4567f,  "ms", "123.457 ms" },
-        { 5.0f,       "",   "5.00" },
+    const struct
+    {
+        float value;
+        const char* unit;
+        const char* text;
+    } cases[] = {
+        { 40.0f, "%", "40.0 %" },
+        { 2.5f, "s", "2.50 s" },
+        { 10.0f, "ms", "10.0 ms" },
+        { 150.0f, "Hz", "150 Hz" },
+        { 999.9f, "Hz", "999.9 Hz" },
+        { 1000.0f, "Hz", "1.00 kHz" },
+        { 6000.0f, "Hz", "6.00 kHz" },
+        { 20000.0f, "Hz", "20.00 kHz" },
+        { -24.0f, "dB", "-24.0 dB" },
+        { 0.0f, "dB", "0.00 dB" },
+        { 0.004f, "dB", "0.00 dB" },
+        { -0.004f, "dB", "0.00 dB" },
+        { 9.999f, "%", "10.00 %" },
+        { 123.4567f, "ms", "123.457 ms" },
+        { 5.0f, "", "5.00" },
     };
 
     for (const auto& c : cases)
@@ -146,18 +162,23 @@ TEST (ParameterText, valueToTextChoosesDecimalsByMagnitude)
 
 TEST (ParameterText, textToValueReadsWhatValueToTextWrites)
 {
-    const struct { const char* text; const char* unit; float value; } cases[] = {
-        { "40.0 %",    "%",  40.0f },
-        { "  2.50 s",  "s",  2.5f },
-        { "150 Hz",    "Hz", 150.0f },
-        { "6.00 kHz",  "Hz", 6000.0f },
-        { "6k",        "Hz", 6000.0f },
-        { "1.5 KHZ",   "Hz", 1500.0f },
-        { "6000",      "Hz", 6000.0f },
-        { "-24.0 dB",  "dB", -24.0f },
-        { "2 kdB",     "dB", 2.0f },    // the suffix only means kilo for hertz
-        { "loud",      "dB", 0.0f },
-        { "",          "%",  0.0f },
+    const struct
+    {
+        const char* text;
+        const char* unit;
+        float value;
+    } cases[] = {
+        { "40.0 %", "%", 40.0f },
+        { "  2.50 s", "s", 2.5f },
+        { "150 Hz", "Hz", 150.0f },
+        { "6.00 kHz", "Hz", 6000.0f },
+        { "6k", "Hz", 6000.0f },
+        { "1.5 KHZ", "Hz", 1500.0f },
+        { "6000", "Hz", 6000.0f },
+        { "-24.0 dB", "dB", -24.0f },
+        { "2 kdB", "dB", 2.0f }, // the suffix only means kilo for hertz
+        { "loud", "dB", 0.0f },
+        { "", "%", 0.0f },
     };
 
     for (const auto& c : cases)

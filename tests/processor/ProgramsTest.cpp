@@ -126,7 +126,8 @@ TEST_F (Programs, switchingIsOneUndoableStep)
 
 TEST_F (Programs, aSwitchFromAnotherThreadHappensWithoutAHistoryEntry)
 {
-    std::thread hostThread ([this] { processor.setCurrentProgram (2); });
+    std::thread hostThread ([this]
+                            { processor.setCurrentProgram (2); });
     hostThread.join();
 
     EXPECT_EQ (processor.getCurrentProgram(), 2);

@@ -156,7 +156,10 @@ TEST_F (Randomizer, randomisingIsOneUndoableStep)
 
 TEST_F (Randomizer, theAmountIsLimitedAndSurvivesProgramsPresetsAndUndo)
 {
-    const struct { float set, stored; } cases[] = { { 1.7f, 1.0f }, { -0.2f, 0.0f }, { 0.45f, 0.45f } };
+    const struct
+    {
+        float set, stored;
+    } cases[] = { { 1.7f, 1.0f }, { -0.2f, 0.0f }, { 0.45f, 0.45f } };
     for (const auto& c : cases)
     {
         processor.setRandomAmount (c.set);

@@ -7,8 +7,7 @@ namespace
     juce::uint32 readLittleEndian32 (const juce::MemoryBlock& block, size_t offset)
     {
         const auto* b = static_cast<const juce::uint8*> (block.getData()) + offset;
-        return static_cast<juce::uint32> (b[0]) | (static_cast<juce::uint32> (b[1]) << 8)
-             | (static_cast<juce::uint32> (b[2]) << 16) | (static_cast<juce::uint32> (b[3]) << 24);
+        return static_cast<juce::uint32> (b[0]) | (static_cast<juce::uint32> (b[1]) << 8) | (static_cast<juce::uint32> (b[2]) << 16) | (static_cast<juce::uint32> (b[3]) << 24);
     }
 
     juce::String chunkText (const juce::MemoryBlock& block)
@@ -41,7 +40,7 @@ protected:
     juce::String movedStateText()
     {
         canyon_bloom::CanyonBloomProcessor source;
-        for (const auto& [id, v] : { std::pair { "size", 77.0f }, { "type", 4.0f }, { "highcut", 5000.0f } })
+        for (const auto& [id, v] : { std::pair{ "size", 77.0f }, { "type", 4.0f }, { "highcut", 5000.0f } })
         {
             auto* p = source.getValueTreeState().getParameter (id);
             p->setValueNotifyingHost (p->convertTo0to1 (v));
@@ -116,8 +115,7 @@ TEST_F (StateChunk, roundTripRestoresEveryPartIntoAnotherInstance)
 
 TEST_F (StateChunk, restoringAProgramIndexDoesNotApplyTheProgram)
 {
-    auto text = chunkText (saveState (processor)).replace ("preset=\"0\"", "preset=\"4\"")
-                                                  .replace ("presetName=\"Init\"", "presetName=\"Velvet Hall\"");
+    auto text = chunkText (saveState (processor)).replace ("preset=\"0\"", "preset=\"4\"").replace ("presetName=\"Init\"", "presetName=\"Velvet Hall\"");
     restoreState (processor, makeChunk (text));
 
     EXPECT_EQ (processor.getCurrentProgram(), 4);
@@ -147,7 +145,11 @@ TEST_F (StateChunk, rejectedChunksChangeNothingAndPostNothing)
     juce::MemoryBlock eightBytes = makeChunk (valid);
     eightBytes.setSize (8);
 
-    const struct { const char* name; juce::MemoryBlock chunk; } cases[] = {
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock chunk;
+    } cases[] = {
         { "empty", {} },
         { "eight bytes", eightBytes },
         { "wrong magic", makeChunk (valid, std::nullopt, "VC3!") },
@@ -203,30 +205,54 @@ TEST_F (StateChunk, acceptedChunksFollowTheRestoreRules)
         EXPECT_FLOAT_EQ (value ("highcut"), 5000.0f);
     };
 
-    const struct { const char* name; juce::MemoryBlock chunk; std::function<void()> check; } cases[] = {
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock chunk;
+        std::function<void()> check;
+    } cases[] = {
         { "as saved", makeChunk (moved), movedValues },
         { "root spelled params", makeChunk (moved.replace ("<PARAMS", "<params").replace ("</PARAMS>", "</params>")), movedValues },
         { "length beyond the bytes present", makeChunk (moved, moved.getNumBytesAsUTF8() + 1000), movedValues },
-        { "garbage after the zero byte", [&] { auto b = makeChunk (moved); b.append ("<junk><junk>", 12); return b; }(), movedValues },
-        { "a parameter without PARAM goes to its default", edited ([&] (auto& x) { removeChild (x, "PARAM", "size"); }),
-          [this] { EXPECT_FLOAT_EQ (value ("size"), 40.0f); EXPECT_FLOAT_EQ (value ("highcut"), 5000.0f); } },
+        { "garbage after the zero byte", [&]
+          { auto b = makeChunk (moved); b.append ("<junk><junk>", 12); return b; }(),
+          movedValues },
+        { "a parameter without PARAM goes to its default", edited ([&] (auto& x)
+                                                                   { removeChild (x, "PARAM", "size"); }),
+          [this]
+          { EXPECT_FLOAT_EQ (value ("size"), 40.0f); EXPECT_FLOAT_EQ (value ("highcut"), 5000.0f); } },
         { "an unknown id is ignored",
-          edited ([] (auto& x) { auto* c = x.createNewChildElement ("PARAM"); c->setAttribute ("id", "nonsense"); c->setAttribute ("value", 3); }),
+          edited ([] (auto& x)
+                  { auto* c = x.createNewChildElement ("PARAM"); c->setAttribute ("id", "nonsense"); c->setAttribute ("value", 3); }),
           movedValues },
         { "missing preset and presetName give 0 and Init",
-          edited ([] (auto& x) { x.removeAttribute ("preset"); x.removeAttribute ("presetName"); }),
-          [this] { EXPECT_EQ (processor.getCurrentProgram(), 0); EXPECT_EQ (processor.getCurrentPresetName(), "Init"); } },
-        { "missing randomAmount gives 0.3", edited ([] (auto& x) { x.removeAttribute ("randomAmount"); }),
-          [this] { EXPECT_FLOAT_EQ (processor.getRandomAmount(), 0.3f); } },
-        { "a stored randomAmount is kept unlimited", edited ([] (auto& x) { x.setAttribute ("randomAmount", 1.5); }),
-          [this] { EXPECT_FLOAT_EQ (processor.getRandomAmount(), 1.5f); } },
-        { "missing VARY clears every depth and the rate", edited ([&] (auto& x) { removeChild (x, "VARY", nullptr); }),
-          [this] { EXPECT_EQ (processor.getVary().getActiveCount(), 0); EXPECT_EQ (processor.getVary().getRateIndex(), 13); } },
-        { "missing EXTRA is accepted", edited ([&] (auto& x) { removeChild (x, "EXTRA", nullptr); }), movedValues },
-        { "a value that is not a number goes to the default", edited ([&] (auto& x) { setValue (x, "highcut", "loud"); }),
-          [this] { EXPECT_EQ (parameter ("highcut").getValue(), parameter ("highcut").getDefaultValue()); } },
-        { "a NaN value goes to the default", edited ([&] (auto& x) { setValue (x, "highcut", "nan"); }),
-          [this] { EXPECT_EQ (parameter ("highcut").getValue(), parameter ("highcut").getDefaultValue()); } },
+          edited ([] (auto& x)
+                  { x.removeAttribute ("preset"); x.removeAttribute ("presetName"); }),
+          [this]
+          { EXPECT_EQ (processor.getCurrentProgram(), 0); EXPECT_EQ (processor.getCurrentPresetName(), "Init"); } },
+        { "missing randomAmount gives 0.3", edited ([] (auto& x)
+                                                    { x.removeAttribute ("randomAmount"); }),
+          [this]
+          { EXPECT_FLOAT_EQ (processor.getRandomAmount(), 0.3f); } },
+        { "a stored randomAmount is kept unlimited", edited ([] (auto& x)
+                                                             { x.setAttribute ("randomAmount", 1.5); }),
+          [this]
+          { EXPECT_FLOAT_EQ (processor.getRandomAmount(), 1.5f); } },
+        { "missing VARY clears every depth and the rate", edited ([&] (auto& x)
+                                                                  { removeChild (x, "VARY", nullptr); }),
+          [this]
+          { EXPECT_EQ (processor.getVary().getActiveCount(), 0); EXPECT_EQ (processor.getVary().getRateIndex(), 13); } },
+        { "missing EXTRA is accepted", edited ([&] (auto& x)
+                                               { removeChild (x, "EXTRA", nullptr); }),
+          movedValues },
+        { "a value that is not a number goes to the default", edited ([&] (auto& x)
+                                                                      { setValue (x, "highcut", "loud"); }),
+          [this]
+          { EXPECT_EQ (parameter ("highcut").getValue(), parameter ("highcut").getDefaultValue()); } },
+        { "a NaN value goes to the default", edited ([&] (auto& x)
+                                                     { setValue (x, "highcut", "nan"); }),
+          [this]
+          { EXPECT_EQ (parameter ("highcut").getValue(), parameter ("highcut").getDefaultValue()); } },
     };
 
     for (const auto& c : cases)

@@ -54,7 +54,8 @@ namespace aurelle_test
 
     struct ChangeCounter final : juce::ChangeListener
     {
-        explicit ChangeCounter (juce::ChangeBroadcaster& b) : broadcaster (b) { broadcaster.addChangeListener (this); }
+        explicit ChangeCounter (juce::ChangeBroadcaster& b) :
+            broadcaster (b) { broadcaster.addChangeListener (this); }
         ~ChangeCounter() override { broadcaster.removeChangeListener (this); }
         void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
 
@@ -88,14 +89,14 @@ namespace aurelle_test
         // from the shell) keeps the variable in step all the same.
         static void setHome (const char* value)
         {
-           #if JUCE_WINDOWS
+#if JUCE_WINDOWS
             _putenv_s ("HOME", value != nullptr ? value : "");
-           #else
+#else
             if (value != nullptr)
                 ::setenv ("HOME", value, 1);
             else
                 ::unsetenv ("HOME");
-           #endif
+#endif
         }
 
         juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)

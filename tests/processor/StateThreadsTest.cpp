@@ -36,12 +36,12 @@ TEST (StateThreads, restoresAndSavesFromAnotherThreadDuringProcessingAndAutomati
         stateOf ({ { "size", 20.0f }, { "type", 3.0f } }, 0.0f, 6),
     };
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::atomic<int> badChunks { 0 };
+    std::atomic<bool> stop{ false };
+    std::atomic<int> blocks{ 0 };
+    std::atomic<int> badChunks{ 0 };
 
     std::thread audio ([&]
-    {
+                       {
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         auto* mix = processor.getValueTreeState().getParameter ("mix");
@@ -60,24 +60,23 @@ TEST (StateThreads, restoresAndSavesFromAnotherThreadDuringProcessingAndAutomati
             const juce::ScopedLock lock (processor.getCallbackLock());
             processor.processBlock (buffer, midi);
             blocks.fetch_add (1);
-        }
-    });
+        } });
 
     std::thread host ([&]
-    {
+                      {
         for (int i = 0; i < 200; ++i)
         {
             restoreState (processor, states[i % 2]);
             const auto saved = saveState (processor);
             if (saved.getSize() < 9 || std::memcmp (saved.getData(), "VC2!", 4) != 0)
                 badChunks.fetch_add (1);
-        }
-    });
+        } });
 
     // Meanwhile the message thread does what an open editor does.
-    std::atomic<bool> hostDone { false };
-    std::thread watcher ([&] { host.join(); hostDone.store (true); });
-    while (! hostDone.load())
+    std::atomic<bool> hostDone{ false };
+    std::thread watcher ([&]
+                         { host.join(); hostDone.store (true); });
+    while (!hostDone.load())
     {
         pumpMessages (2);
         processor.setRandomAmount (0.4f);

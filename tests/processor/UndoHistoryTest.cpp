@@ -10,7 +10,14 @@ namespace
     // it without a snapshot, an action moves it inside performUndoableAction.
     struct Step
     {
-        enum Kind { drag, action, nothingAction, undo, redo } kind;
+        enum Kind
+        {
+            drag,
+            action,
+            nothingAction,
+            undo,
+            redo
+        } kind;
         float size = 0.0f;
 
         int historySize;
@@ -34,11 +41,22 @@ protected:
     {
         switch (step.kind)
         {
-            case Step::drag:          set ("size", step.size); break;
-            case Step::action:        processor.performUndoableAction ([&] { set ("size", step.size); }); break;
-            case Step::nothingAction: processor.performUndoableAction ([] {}); break;
-            case Step::undo:          processor.undo(); break;
-            case Step::redo:          processor.redo(); break;
+            case Step::drag:
+                set ("size", step.size);
+                break;
+            case Step::action:
+                processor.performUndoableAction ([&]
+                                                 { set ("size", step.size); });
+                break;
+            case Step::nothingAction:
+                processor.performUndoableAction ([] {});
+                break;
+            case Step::undo:
+                processor.undo();
+                break;
+            case Step::redo:
+                processor.redo();
+                break;
         }
     }
 };
@@ -114,7 +132,8 @@ TEST_F (UndoHistory, followsEveryScript)
 TEST_F (UndoHistory, keepsTheNewestHundredSnapshots)
 {
     for (int i = 1; i <= 100; ++i) // with the first snapshot, 101 distinct ones
-        processor.performUndoableAction ([&] { set ("size", static_cast<float> (i)); });
+        processor.performUndoableAction ([&]
+                                         { set ("size", static_cast<float> (i)); });
 
     EXPECT_EQ (processor.getHistorySize(), 100);
     EXPECT_EQ (processor.getHistoryIndex(), 99);
@@ -140,7 +159,9 @@ TEST_F (UndoHistory, everyUndoableActionEndsWithAChangeMessage)
 
 TEST_F (UndoHistory, recordsNothingFromAnotherThreadButStillRunsTheAction)
 {
-    std::thread other ([this] { processor.performUndoableAction ([this] { set ("size", 90.0f); }); });
+    std::thread other ([this]
+                       { processor.performUndoableAction ([this]
+                                                          { set ("size", 90.0f); }); });
     other.join();
 
     EXPECT_FLOAT_EQ (value ("size"), 90.0f);

@@ -1,8 +1,8 @@
 #include "processor/StateTestSupport.h"
 
 #include <csignal>
-#if ! JUCE_WINDOWS
- #include <sys/resource.h>
+#if !JUCE_WINDOWS
+#include <sys/resource.h>
 #endif
 
 using namespace aurelle_test;
@@ -39,12 +39,12 @@ protected:
     ScopedTemporaryHome home;
     juce::File root = home.getFolder().getChildFile ("Documents");
     juce::File folder = root.getChildFile ("Velbrook Tones").getChildFile ("Presets").getChildFile ("Canyon Bloom");
-    UserPresetStore store { folder };
+    UserPresetStore store{ folder };
 };
 
 // HOME and the desktop's user-dirs file steer the Documents folder on Linux only; the Windows
 // build asks the shell, which tests/platform checks inside the test Wine prefix.
-#if ! JUCE_WINDOWS
+#if !JUCE_WINDOWS
 TEST_F (UserPresets, theFolderLiesUnderTheDocumentsFolderTheDesktopReports)
 {
     EXPECT_EQ (ambient::BaseProcessor::getUserPresetFolder(), folder);
@@ -75,10 +75,15 @@ TEST_F (UserPresets, listByCategoryThenNaturallyByName)
         EXPECT_EQ (UserPresetStore::presetNameOf (preset.file), preset.name);
     }
 
-    const std::vector<std::pair<juce::String, juce::String>> expected {
-        { "Pads", "pad 2" }, { "Pads", "Pad 3" }, { "Pads", "Pad 9" }, { "Pads", "Pad 10" },
+    const std::vector<std::pair<juce::String, juce::String>> expected{
+        { "Pads", "pad 2" },
+        { "Pads", "Pad 3" },
+        { "Pads", "Pad 9" },
+        { "Pads", "Pad 10" },
         { "Soft", "Deep" },
-        { "User", "Bright" }, { "User", "Dark.Room" }, { "User", "Lead" },
+        { "User", "Bright" },
+        { "User", "Dark.Room" },
+        { "User", "Lead" },
     };
     EXPECT_EQ (listed, expected);
 }
@@ -92,7 +97,11 @@ TEST_F (UserPresets, aMissingFolderListsAsEmpty)
 TEST (UserPresetNames, comeFromTheFileNameUpToItsLastDot)
 {
     const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory);
-    const struct { const char* fileName; const char* name; } cases[] = {
+    const struct
+    {
+        const char* fileName;
+        const char* name;
+    } cases[] = {
         { "Dark.Room.vtpreset", "Dark.Room" },
         { "Plain.vtpreset", "Plain" },
         { "a.b.c", "a.b" },
@@ -105,7 +114,12 @@ TEST (UserPresetNames, comeFromTheFileNameUpToItsLastDot)
 
 TEST_F (UserPresets, savedFilesAlwaysLandInsideTheFolder)
 {
-    const struct { const char* name; const char* category; const char* expected; } cases[] = {
+    const struct
+    {
+        const char* name;
+        const char* category;
+        const char* expected;
+    } cases[] = {
         { "Warm", "User", "Warm.vtpreset" },
         { "Warm", "", "Warm.vtpreset" },
         { "Warm", "Pads", "Pads/Warm.vtpreset" },
@@ -168,10 +182,10 @@ TEST_F (UserPresets, aFailedSaveSaysSoAndKeepsTheOldFile)
 {
     const auto old = write ("Warm.vtpreset", "the old preset");
 
-   #if ! JUCE_WINDOWS // a per-process file-size limit is POSIX only
+#if !JUCE_WINDOWS // a per-process file-size limit is POSIX only
     // The file-size limit stands in for a full disk: the write stops after a few bytes.
     std::signal (SIGXFSZ, SIG_IGN);
-    rlimit previous {};
+    rlimit previous{};
     ::getrlimit (RLIMIT_FSIZE, &previous);
     rlimit small = previous;
     small.rlim_cur = 32;
@@ -183,7 +197,7 @@ TEST_F (UserPresets, aFailedSaveSaysSoAndKeepsTheOldFile)
     EXPECT_FALSE (saved.wasSaved());
     EXPECT_EQ (old.loadFileAsString(), "the old preset");
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
-   #endif
+#endif
 
     // A category that is a file, and a target that is a folder, fail the same way.
     write ("Pads", "not a folder");
@@ -195,7 +209,7 @@ TEST_F (UserPresets, aFailedSaveSaysSoAndKeepsTheOldFile)
 
 // The processor saves into the real Documents folder's preset folder: on Windows that is the
 // shell's, which a temporary HOME does not move (tests/platform covers it under Wine).
-#if ! JUCE_WINDOWS
+#if !JUCE_WINDOWS
 TEST_F (UserPresets, theProcessorSavesUnderTheTypedNameAndLoadsAsOneUndoableStep)
 {
     set ("size", 66.0f);

@@ -60,7 +60,7 @@ TEST_F (Vary, depthIsLimitedAndCountsActiveParameters)
     vary().setDepth (indexOf ("mod"), 0.25f);
     EXPECT_EQ (vary().getActiveCount(), 2);
 
-    vary().setDepth (3, 0.4f);   // "freeze" cannot vary
+    vary().setDepth (3, 0.4f); // "freeze" cannot vary
     vary().setDepth (300, 0.4f); // beyond the list
     EXPECT_EQ (vary().getDepth (3), 0.0f);
     EXPECT_EQ (vary().getDepth (300), 0.0f);
@@ -206,18 +206,26 @@ TEST_F (Vary, stateElementCarriesDepthsAndRate)
 
 TEST_F (Vary, readingAnElementLimitsItsValues)
 {
-    const struct { const char* size; const char* rate; float depth; int rateIndex; } cases[] = {
-        { "0.8",  "20", 0.5f,  16 },
-        { "0.2",  "-5", 0.2f,  0 },
-        { "-1",   nullptr, 0.0f, 13 },
-        { nullptr, "3", 0.0f,  3 },
+    const struct
+    {
+        const char* size;
+        const char* rate;
+        float depth;
+        int rateIndex;
+    } cases[] = {
+        { "0.8", "20", 0.5f, 16 },
+        { "0.2", "-5", 0.2f, 0 },
+        { "-1", nullptr, 0.0f, 13 },
+        { nullptr, "3", 0.0f, 3 },
     };
 
     for (const auto& c : cases)
     {
         juce::ValueTree element ("VARY");
-        if (c.size != nullptr) element.setProperty ("size", juce::String (c.size).getDoubleValue(), nullptr);
-        if (c.rate != nullptr) element.setProperty ("vt_rate", juce::String (c.rate).getIntValue(), nullptr);
+        if (c.size != nullptr)
+            element.setProperty ("size", juce::String (c.size).getDoubleValue(), nullptr);
+        if (c.rate != nullptr)
+            element.setProperty ("vt_rate", juce::String (c.rate).getIntValue(), nullptr);
         element.setProperty ("freeze", 0.3, nullptr); // a switch never gets a depth
         vary().readState (element);
         EXPECT_FLOAT_EQ (vary().getDepth (indexOf ("size")), c.depth);

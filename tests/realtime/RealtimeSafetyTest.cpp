@@ -11,7 +11,7 @@ namespace
     class RealtimeSafety : public ProcessorFixture
     {
     protected:
-        juce::AudioBuffer<float> buffer { 2, 512 };
+        juce::AudioBuffer<float> buffer{ 2, 512 };
         juce::MidiBuffer midi;
 
         void SetUp() override
@@ -44,9 +44,13 @@ TEST_F (RealtimeSafety, counterSeesAllocationsAndLocks)
     const ScopedCallCounter counter;
     auto allocated = std::make_unique<std::vector<float>> (100);
     std::mutex mutex;
-    { const std::lock_guard<std::mutex> lock (mutex); }
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+    }
     juce::CriticalSection section;
-    { const juce::ScopedLock lock (section); }
+    {
+        const juce::ScopedLock lock (section);
+    }
 
     EXPECT_GE (counter.counts().allocations, 2);
     EXPECT_GE (counter.counts().locks, 2);
@@ -62,16 +66,21 @@ TEST_F (RealtimeSafety, processingAllocatesNothingAndTakesNoLock)
 
     const Case cases[] = {
         { "defaults", [] {} },
-        { "size and modulation at maximum", [this] { set ("size", 100.0f); set ("mod", 100.0f); } },
-        { "frozen", [this] { set ("freeze", 1.0f); } },
+        { "size and modulation at maximum", [this]
+          { set ("size", 100.0f); set ("mod", 100.0f); } },
+        { "frozen", [this]
+          { set ("freeze", 1.0f); } },
         { "every continuous parameter varying, steps every 1/64",
-          [this] {
+          [this]
+          {
               for (int i = 0; i < processor.getVary().size(); ++i)
                   processor.getVary().setDepth (i, 0.5f);
               processor.getVary().setRateIndex (0);
           } },
-        { "plate, manual decay, high cut off", [this] { set ("type", 3.0f); set ("decayman", 1.0f); set ("highcut", 20000.0f); } },
-        { "extreme values", [this] { set ("decay", 0.1f); set ("predelay", 250.0f); set ("width", 200.0f); set ("output", 12.0f); } },
+        { "plate, manual decay, high cut off", [this]
+          { set ("type", 3.0f); set ("decayman", 1.0f); set ("highcut", 20000.0f); } },
+        { "extreme values", [this]
+          { set ("decay", 0.1f); set ("predelay", 250.0f); set ("width", 200.0f); set ("output", 12.0f); } },
     };
 
     for (const auto& c : cases)

@@ -9,16 +9,22 @@ using aurelle_test::ProcessorFixture;
 TEST (SpaceSize, sizeFactorAndAutomaticDecayFollowTheSpaceTable)
 {
     const auto nan = std::numeric_limits<float>::quiet_NaN();
-    const struct { float size; int type; float factor; float decay; } cases[] = {
-        { 0.0f,   0, 0.12f, 0.3f * 0.9f },    // 0.15 × 0.8 = 0.12 is also the floor
-        { 100.0f, 4, 3.0f,  20.0f * 1.35f },  // 20 × 0.15 × 1.3 = 3.9, limited to 3
-        { 40.0f,  1, std::pow (20.0f, 0.4f) * 0.15f, std::pow (66.666664f, std::pow (0.4f, 1.1f)) * 0.3f },
-        { 50.0f,  3, std::pow (20.0f, 0.5f) * 0.15f * 0.7f, std::pow (66.666664f, std::pow (0.5f, 1.1f)) * 0.3f },
+    const struct
+    {
+        float size;
+        int type;
+        float factor;
+        float decay;
+    } cases[] = {
+        { 0.0f, 0, 0.12f, 0.3f * 0.9f }, // 0.15 × 0.8 = 0.12 is also the floor
+        { 100.0f, 4, 3.0f, 20.0f * 1.35f }, // 20 × 0.15 × 1.3 = 3.9, limited to 3
+        { 40.0f, 1, std::pow (20.0f, 0.4f) * 0.15f, std::pow (66.666664f, std::pow (0.4f, 1.1f)) * 0.3f },
+        { 50.0f, 3, std::pow (20.0f, 0.5f) * 0.15f * 0.7f, std::pow (66.666664f, std::pow (0.5f, 1.1f)) * 0.3f },
         { -20.0f, 2, 0.15f * 1.15f, 0.3f * 1.1f },
-        { nan,    2, 0.15f * 1.15f, 0.3f * 1.1f },
+        { nan, 2, 0.15f * 1.15f, 0.3f * 1.1f },
         { 250.0f, 0, 20.0f * 0.15f * 0.8f, 20.0f * 0.9f },
-        { 0.0f,   9, 0.15f * 1.3f, 0.3f * 1.35f },  // type beyond the table: the last row
-        { 0.0f,  -2, 0.12f, 0.3f * 0.9f },
+        { 0.0f, 9, 0.15f * 1.3f, 0.3f * 1.35f }, // type beyond the table: the last row
+        { 0.0f, -2, 0.12f, 0.3f * 0.9f },
     };
 
     for (const auto& c : cases)

@@ -49,11 +49,31 @@ namespace
 
 extern "C"
 {
-    void* malloc (size_t size) { noteAllocation(); return __libc_malloc (size); }
-    void* calloc (size_t count, size_t size) { noteAllocation(); return __libc_calloc (count, size); }
-    void* realloc (void* pointer, size_t size) { noteAllocation(); return __libc_realloc (pointer, size); }
-    void* memalign (size_t alignment, size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
-    void* aligned_alloc (size_t alignment, size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
+    void* malloc (size_t size)
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
+    void* calloc (size_t count, size_t size)
+    {
+        noteAllocation();
+        return __libc_calloc (count, size);
+    }
+    void* realloc (void* pointer, size_t size)
+    {
+        noteAllocation();
+        return __libc_realloc (pointer, size);
+    }
+    void* memalign (size_t alignment, size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+    void* aligned_alloc (size_t alignment, size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
     int posix_memalign (void** result, size_t alignment, size_t size)
     {
         noteAllocation();
@@ -62,10 +82,26 @@ extern "C"
     }
     void free (void* pointer) { __libc_free (pointer); }
 
-    int pthread_mutex_lock (pthread_mutex_t* mutex) { noteLock(); return realMutexLock (mutex); }
-    int pthread_mutex_trylock (pthread_mutex_t* mutex) { noteLock(); return realMutexTryLock (mutex); }
-    int pthread_rwlock_rdlock (pthread_rwlock_t* lock) { noteLock(); return realReadLock (lock); }
-    int pthread_rwlock_wrlock (pthread_rwlock_t* lock) { noteLock(); return realWriteLock (lock); }
+    int pthread_mutex_lock (pthread_mutex_t* mutex)
+    {
+        noteLock();
+        return realMutexLock (mutex);
+    }
+    int pthread_mutex_trylock (pthread_mutex_t* mutex)
+    {
+        noteLock();
+        return realMutexTryLock (mutex);
+    }
+    int pthread_rwlock_rdlock (pthread_rwlock_t* lock)
+    {
+        noteLock();
+        return realReadLock (lock);
+    }
+    int pthread_rwlock_wrlock (pthread_rwlock_t* lock)
+    {
+        noteLock();
+        return realWriteLock (lock);
+    }
 }
 
 namespace aurelle_test

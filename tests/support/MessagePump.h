@@ -33,7 +33,7 @@ namespace aurelle_test
     bool pumpMessagesUntil (Condition&& condition, int timeoutMilliseconds)
     {
         const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (juce::jmax (0, timeoutMilliseconds));
-        while (! condition())
+        while (!condition())
         {
             if (juce::Time::getMillisecondCounter() >= end)
                 return condition();

@@ -18,9 +18,11 @@ namespace aurelle_test
         juce::Optional<PositionInfo> getPosition() const override
         {
             PositionInfo info;
-            if (bpm) info.setBpm (*bpm);
+            if (bpm)
+                info.setBpm (*bpm);
             info.setIsPlaying (playing);
-            if (ppq) info.setPpqPosition (*ppq);
+            if (ppq)
+                info.setPpqPosition (*ppq);
             return info;
         }
     };

@@ -85,7 +85,7 @@ int main (int argc, char** argv)
 
     plugin.releaseResources();
     const auto first = blockLevelDb (out, 0, int (sampleRate) / 4);
-    if (! decays || first < -80.0)
+    if (!decays || first < -80.0)
     {
         std::cerr << "The plug-in did not produce a decaying tail.\n";
         return 1;

@@ -28,66 +28,67 @@
 
 namespace
 {
-juce::Image render (int width, int height, float scale, const std::function<void (juce::Graphics&)>& paint)
-{
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (width * scale), juce::roundToInt (height * scale), true,
-                       juce::SoftwareImageType());
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    paint (g);
-    return image;
-}
-
-bool save (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    const auto ok = stream.openedOk() && png.writeImageToStream (image, stream);
-    std::cout << (ok ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
-    return ok;
-}
-
-// The backdrop as the editor shows it: the texture under a darkening veil.
-void paintBackdrop (juce::Graphics& g, juce::Rectangle<float> area)
-{
-    g.setColour (vt::theme::background);
-    g.fillRect (area);
-
-    int size = 0;
-    if (const auto* data = vt::resources::getNamedResource ("backdrop_jpg", size))
+    juce::Image render (int width, int height, float scale, const std::function<void (juce::Graphics&)>& paint)
     {
-        const auto backdrop = juce::ImageCache::getFromMemory (data, size);
-        g.drawImage (backdrop, area, juce::RectanglePlacement::fillDestination);
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (width * scale), juce::roundToInt (height * scale), true,
+                           juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        paint (g);
+        return image;
     }
 
-    g.setColour (vt::theme::background.withAlpha (0.35f));
-    g.fillRect (area);
-}
+    bool save (const juce::Image& image, const juce::File& file)
+    {
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat png;
+        const auto ok = stream.openedOk() && png.writeImageToStream (image, stream);
+        std::cout << (ok ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
+        return ok;
+    }
 
-void paintSectionTitle (juce::Graphics& g, juce::Rectangle<float> panel, const juce::String& title, juce::Colour colour)
-{
-    const auto line = juce::Rectangle<float> (panel.getX() + 14.0f, panel.getY() + 8.0f, panel.getWidth() - 28.0f, 16.0f);
-    g.setColour (colour);
-    g.fillEllipse (line.getX(), line.getCentreY() - 3.0f, 6.0f, 6.0f);
-    g.setColour (vt::theme::title);
-    g.setFont (vt::getSpacedTitleFont (line.getHeight()));
-    g.drawText (title.toUpperCase(), line.withTrimmedLeft (14.0f), juce::Justification::centredLeft, false);
-}
+    // The backdrop as the editor shows it: the texture under a darkening veil.
+    void paintBackdrop (juce::Graphics& g, juce::Rectangle<float> area)
+    {
+        g.setColour (vt::theme::background);
+        g.fillRect (area);
 
-juce::Image renderHeader (int designWidth, float scale)
-{
-    constexpr int headerHeight = 36;
-    return render (designWidth, headerHeight + 24, scale, [=] (juce::Graphics& g) {
+        int size = 0;
+        if (const auto* data = vt::resources::getNamedResource ("backdrop_jpg", size))
+        {
+            const auto backdrop = juce::ImageCache::getFromMemory (data, size);
+            g.drawImage (backdrop, area, juce::RectanglePlacement::fillDestination);
+        }
+
+        g.setColour (vt::theme::background.withAlpha (0.35f));
+        g.fillRect (area);
+    }
+
+    void paintSectionTitle (juce::Graphics& g, juce::Rectangle<float> panel, const juce::String& title, juce::Colour colour)
+    {
+        const auto line = juce::Rectangle<float> (panel.getX() + 14.0f, panel.getY() + 8.0f, panel.getWidth() - 28.0f, 16.0f);
+        g.setColour (colour);
+        g.fillEllipse (line.getX(), line.getCentreY() - 3.0f, 6.0f, 6.0f);
+        g.setColour (vt::theme::title);
+        g.setFont (vt::getSpacedTitleFont (line.getHeight()));
+        g.drawText (title.toUpperCase(), line.withTrimmedLeft (14.0f), juce::Justification::centredLeft, false);
+    }
+
+    juce::Image renderHeader (int designWidth, float scale)
+    {
+        constexpr int headerHeight = 36;
+        return render (designWidth, headerHeight + 24, scale, [=] (juce::Graphics& g)
+                       {
         const auto area = juce::Rectangle<float> (0.0f, 0.0f, (float) designWidth, (float) headerHeight + 24.0f);
         paintBackdrop (g, area);
-        vt::drawHeader (g, area.withHeight ((float) headerHeight), 1.0f, 0.0f);
-    });
-}
+        vt::drawHeader (g, area.withHeight ((float) headerHeight), 1.0f, 0.0f); });
+    }
 
-juce::Image renderSurfaces()
-{
-    return render (872, 420, 1.0f, [] (juce::Graphics& g) {
+    juce::Image renderSurfaces()
+    {
+        return render (872, 420, 1.0f, [] (juce::Graphics& g)
+                       {
         const juce::Rectangle<float> all (0.0f, 0.0f, 872.0f, 420.0f);
         paintBackdrop (g, all);
         vt::drawHeader (g, all.withHeight (36.0f), 1.0f, 0.0f);
@@ -129,13 +130,13 @@ juce::Image renderSurfaces()
         g.setColour (vt::theme::textMuted);
         g.setFont (vt::getMonoFont (10.0f, false));
         g.drawText (vt::fromUtf8 ("2.4 s \xe2\x80\x93 \xe2\x88\x92" "12 dB"), display.reduced (14.0f, 8.0f),
-                    juce::Justification::topRight, false);
-    });
-}
+                    juce::Justification::topRight, false); });
+    }
 
-juce::Image renderType()
-{
-    return render (872, 330, 1.0f, [] (juce::Graphics& g) {
+    juce::Image renderType()
+    {
+        return render (872, 330, 1.0f, [] (juce::Graphics& g)
+                       {
         g.fillAll (vt::theme::background);
         struct Line { const char* what; juce::Font font; };
         const Line lines[] {
@@ -162,13 +163,13 @@ juce::Image renderType()
             g.drawText (vt::fromUtf8 ("Aurelle Hall 2.4 s \xc2\xb1" "12 dB \xe2\x80\x93 Decay"), juce::Rectangle<float> (210.0f, y, 650.0f, 30.0f),
                         juce::Justification::centredLeft, false);
             y += 31.0f;
-        }
-    });
-}
+        } });
+    }
 
-juce::Image renderKnobBodies()
-{
-    return render (560, 300, 1.0f, [] (juce::Graphics& g) {
+    juce::Image renderKnobBodies()
+    {
+        return render (560, 300, 1.0f, [] (juce::Graphics& g)
+                       {
         const juce::Rectangle<float> all (0.0f, 0.0f, 560.0f, 300.0f);
         paintBackdrop (g, all);
         vt::drawPanel (g, all.reduced (12.0f), 1.0f, true);
@@ -181,9 +182,8 @@ juce::Image renderKnobBodies()
         g.drawImage (large, { 28.0f, 28.0f, 244.0f, 244.0f });
         g.drawImage (small, { 300.0f, 60.0f, 120.0f, 120.0f });
         g.drawImage (small, { 430.0f, 90.0f, 60.0f, 60.0f });
-        g.drawImage (small, { 440.0f, 180.0f, 40.0f, 40.0f });
-    });
-}
+        g.drawImage (small, { 440.0f, 180.0f, 40.0f, 40.0f }); });
+    }
 } // namespace
 
 int main (int argc, char** argv)

@@ -7,14 +7,14 @@
 namespace vt::layout
 {
 
-/** A view that shows the state of one or more parameters. */
-class ParameterView
-{
-public:
-    virtual ~ParameterView() = default;
+    /** A view that shows the state of one or more parameters. */
+    class ParameterView
+    {
+    public:
+        virtual ~ParameterView() = default;
 
-    /** The state shown for the parameter, or nothing when this view does not show it. */
-    virtual std::optional<int> getParameterState (const juce::String& parameterId) = 0;
-};
+        /** The state shown for the parameter, or nothing when this view does not show it. */
+        virtual std::optional<int> getParameterState (const juce::String& parameterId) = 0;
+    };
 
 } // namespace vt::layout

@@ -5,8 +5,8 @@
 namespace vt::layout
 {
 
-/** Marks a view as the primary view of one parameter in one layout cell (the cell is the parameter
-    id when no cell name is given), so that the section dice can find the parameters of a section. */
-void tagView (juce::Component& view, const juce::String& parameterId, const juce::String& cellName);
+    /** Marks a view as the primary view of one parameter in one layout cell (the cell is the parameter
+        id when no cell name is given), so that the section dice can find the parameters of a section. */
+    void tagView (juce::Component& view, const juce::String& parameterId, const juce::String& cellName);
 
 } // namespace vt::layout

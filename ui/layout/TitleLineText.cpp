@@ -6,14 +6,14 @@
 namespace vt::layout
 {
 
-juce::Font getTitleLineFont()
-{
-    return makeFont (getUiTypeface(), 10.5f, juce::Font::plain);
-}
+    juce::Font getTitleLineFont()
+    {
+        return makeFont (getUiTypeface(), 10.5f, juce::Font::plain);
+    }
 
-float getTitleLineTextWidth (const juce::String& text)
-{
-    return getStringWidth (getTitleLineFont(), text);
-}
+    float getTitleLineTextWidth (const juce::String& text)
+    {
+        return getStringWidth (getTitleLineFont(), text);
+    }
 
 } // namespace vt::layout

@@ -8,14 +8,14 @@
 
 namespace juce
 {
-template <typename ValueType>
-void PrintTo (const Rectangle<ValueType>& rectangle, std::ostream* stream)
-{
-    *stream << "(" << rectangle.toString() << ")";
-}
+    template <typename ValueType>
+    void PrintTo (const Rectangle<ValueType>& rectangle, std::ostream* stream)
+    {
+        *stream << "(" << rectangle.toString() << ")";
+    }
 
-inline void PrintTo (const StringArray& strings, std::ostream* stream)
-{
-    *stream << "[" << strings.joinIntoString (", ") << "]";
-}
+    inline void PrintTo (const StringArray& strings, std::ostream* stream)
+    {
+        *stream << "[" << strings.joinIntoString (", ") << "]";
+    }
 } // namespace juce
