@@ -14,12 +14,14 @@ stage() {
 }
 
 linux_tests() {
-    scripts/build.sh
+    # JUCE's assertions are logged in the tested build, and the editor test in a host fails on one.
+    scripts/build.sh -DAURELLE_LOG_ASSERTIONS=ON
     # The editors need an X server; the tests never use the real home or Documents folders.
     xvfb-run -a ctest --test-dir build --output-on-failure --timeout 600
 }
 
 stage dependencies scripts/install-dependencies.sh
+stage format scripts/check-format.sh
 stage linux linux_tests
 for extra in sanitizers:run-sanitizers fuzzers:run-fuzzers windows:test-windows; do
     if [ -x "scripts/${extra#*:}.sh" ]; then
