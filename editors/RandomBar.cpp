@@ -32,6 +32,10 @@ namespace ambient
         amountSlider.setSliderStyle (juce::Slider::LinearBar);
         amountSlider.setRange (0.0, 100.0, 1.0);
         amountSlider.setTextValueSuffix (" %");
+        // Typed text goes through the bar's own saturating reader, not JUCE's number parser,
+        // whose exponent arithmetic overflows on a long numeral.
+        amountSlider.valueFromTextFunction = [] (const juce::String& text)
+        { return static_cast<double> (juce::roundToInt (parseAmountText (text) * 100.0f)); };
         amountSlider.setValue (processor.getRandomAmount() * 100.0, juce::dontSendNotification);
         vt::setHelp (amountSlider, "Random amount", "How far each control can move from its current value");
         amountSlider.onValueChange = [this]

@@ -99,6 +99,11 @@ namespace
 
         EXPECT_FLOAT_EQ (processor.getRandomAmount(), 0.7f);
         EXPECT_EQ (processor.getHistorySize(), history);
+
+        // What is typed into its text box is read like the label's text: limited, never wrapped.
+        EXPECT_DOUBLE_EQ (slider.getValueFromText ("45 %"), 45.0);
+        EXPECT_DOUBLE_EQ (slider.getValueFromText ("+250"), 100.0);
+        EXPECT_DOUBLE_EQ (slider.getValueFromText (".111e111111111110"), 0.0);
     }
 
     TEST (RandomBarAmountText, readsWholePercentsSafely)
