@@ -55,14 +55,17 @@ namespace
     TEST (AnimatedComponent, OffScreenTheFallbackUpdatesWithAThirtiethEvery33Milliseconds)
     {
         std::vector<double> log;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         Recorder component (log);
         component.setBounds (0, 0, 50, 20);
         aurelle_test::pumpMessagesFor (400);
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
 
-        // 400 ms hold at most 12 ticks of 33 ms (a late tick is not made up for); a busy machine
-        // may deliver fewer.
+        // A late tick is not made up for, so the time that really passed (pumping can overrun
+        // on a busy machine) holds at most one tick per 33 ms, plus the one already due when it
+        // ended; a busy machine (a sanitizer build, other jobs) may deliver fewer, never none.
         EXPECT_GE (log.size(), 4u);
-        EXPECT_LE (log.size(), 12u);
+        EXPECT_LE ((double) log.size(), elapsed / 33.0 + 1.0) << "in " << elapsed << " ms";
         EXPECT_EQ (countOf (log, 1.0 / 30.0), (int) log.size()) << "every update comes from the fallback";
     }
 
