@@ -5,6 +5,7 @@
 #include "processor/TempoDivision.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ambient
 {
@@ -61,6 +62,9 @@ namespace ambient
         rawValues.reserve (static_cast<size_t> (parameters.size()));
         variedValues.reserve (static_cast<size_t> (parameters.size()));
         rangedParameters.reserve (static_cast<size_t> (parameters.size()));
+        // NaN values compare unequal, so the first block works every slot out.
+        slotSources.assign (static_cast<size_t> (parameters.size()),
+                            { std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f });
 
         for (auto* parameter : parameters)
         {
@@ -157,13 +161,46 @@ namespace ambient
             return;
 
         advanceVary (numSamples);
-
-        for (size_t j = 0; j < variedValues.size(); ++j)
-            if (const auto* raw = rawValues[j])
-                variedValues[j]->store (vary.variedValue (static_cast<int> (j), raw->load (std::memory_order_relaxed), varyOffsets),
-                                        std::memory_order_relaxed);
+        updateValueSlots();
 
         processAudio (buffer, midi);
+    }
+
+    void BaseProcessor::updateValueSlots() noexcept
+    {
+        // Locals, because the compiler must assume each atomic store below could change a member.
+        const auto count = juce::jmin (variedValues.size(), rawValues.size());
+        const auto* const raws = rawValues.data();
+        const auto* const slots = variedValues.data();
+
+        // Every offset is 0: each slot holds its parameter's value as it stands.
+        if (varyAtRest)
+        {
+            for (size_t j = 0; j < count; ++j)
+                if (const auto* raw = raws[j])
+                    slots[j]->store (raw->load (std::memory_order_relaxed), std::memory_order_relaxed);
+            return;
+        }
+
+        auto* const sources = slotSources.data();
+        for (size_t j = 0; j < count; ++j)
+        {
+            const auto* raw = raws[j];
+            if (raw == nullptr)
+                continue;
+
+            const auto index = static_cast<int> (j);
+            const auto value = raw->load (std::memory_order_relaxed);
+            const auto depth = vary.getDepth (index);
+            const auto offset = j < varyOffsets.size() ? varyOffsets[j].load (std::memory_order_relaxed) : 0.0f;
+            auto& source = sources[j];
+
+            // Stored on every block all the same, so a slot a parameter change wrote from another
+            // thread with an older offset lasts one block at most.
+            if (!(value == source.value && depth == source.depth && offset == source.offset))
+                source = { value, depth, offset, vary.variedValue (index, value, depth, offset) };
+            slots[j]->store (source.result, std::memory_order_relaxed);
+        }
     }
 
     void BaseProcessor::advanceVary (int numSamples) noexcept
@@ -174,6 +211,7 @@ namespace ambient
         {
             lastSampleRate = sampleRate;
             clock.restart (sampleRate);
+            offsetsHeld = false;
         }
 
         if (vary.getActiveCount() <= 0)
@@ -186,6 +224,7 @@ namespace ambient
                     offset.store (0.0f, std::memory_order_relaxed);
                 clock.clearOffsets();
                 varyAtRest = true;
+                offsetsHeld = false;
             }
             clock.glide = 1.0f;
             return;
@@ -245,7 +284,15 @@ namespace ambient
         }
 
         if (clock.glide < 1.0f)
+        {
             clock.glide = juce::jmin (clock.glide + static_cast<float> (numSamples / (clock.sampleRate * varyGlideSeconds)), 1.0f);
+            offsetsHeld = false;
+        }
+
+        // Between the end of one glide and the next draw every offset stays what it is.
+        if (offsetsHeld)
+            return;
+        offsetsHeld = clock.glide >= 1.0f;
 
         // Only the listed parameters can have a target; the offsets past them were cleared with
         // the clock and stay 0, so they are not rewritten on every block.

@@ -140,6 +140,10 @@ namespace ambient
         void advanceVary (int numSamples) noexcept;
 
     private:
+        // Each continuous parameter's value slot: its value with the current Vary offset.
+        void updateValueSlots() noexcept;
+
+    private:
         void parameterValueChanged (int parameterIndex, float newValue) override;
         void parameterGestureChanged (int, bool) override {}
 
@@ -149,9 +153,18 @@ namespace ambient
         std::vector<std::atomic<float>*> rawValues;
         std::vector<std::unique_ptr<std::atomic<float>>> variedValues;
         std::vector<juce::RangedAudioParameter*> rangedParameters;
+        // What each slot was last worked out from: a block that brings the same value, depth and
+        // offset again stores the same result without converting through the parameter's range
+        // (pow, log and exp for a skewed one). Audio thread only.
+        struct SlotSource
+        {
+            float value, depth, offset, result;
+        };
+        std::vector<SlotSource> slotSources;
         VaryClock clock;
         double lastSampleRate = 0.0;
         bool varyAtRest = true; // offsets, from and to all 0
+        bool offsetsHeld = false; // the glide has ended and its final offsets are written
 
     protected:
         juce::AudioProcessorValueTreeState valueTreeState;

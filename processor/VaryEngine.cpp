@@ -67,11 +67,6 @@ namespace ambient
         return index >= 0 && index < size() ? params[static_cast<size_t> (index)] : nullptr;
     }
 
-    float VaryEngine::getDepth (int index) const noexcept
-    {
-        return isVaryIndex (index) ? depth[static_cast<size_t> (index)].load() : 0.0f;
-    }
-
     void VaryEngine::setDepth (int index, float value) noexcept
     {
         if (!isVaryIndex (index) || getParameter (index) == nullptr)
@@ -112,8 +107,12 @@ namespace ambient
         if (!isVaryIndex (index))
             return value;
 
-        const auto o = offsets[static_cast<size_t> (index)].load (std::memory_order_relaxed);
-        const auto d = depth[static_cast<size_t> (index)].load();
+        return variedValue (index, value, depth[static_cast<size_t> (index)].load(),
+                            offsets[static_cast<size_t> (index)].load (std::memory_order_relaxed));
+    }
+
+    float VaryEngine::variedValue (int index, float value, float d, float o) const noexcept
+    {
         auto* parameter = getParameter (index);
 
         if (!(d > 0.0f) || o == 0.0f || parameter == nullptr)

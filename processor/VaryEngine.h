@@ -33,7 +33,11 @@ namespace ambient
         int size() const noexcept { return static_cast<int> (params.size()); }
         juce::RangedAudioParameter* getParameter (int index) const noexcept;
 
-        float getDepth (int index) const noexcept;
+        // Inline: the audio thread reads every depth on every block while Vary runs.
+        float getDepth (int index) const noexcept
+        {
+            return index >= 0 && index < maxVaryParameters ? depth[static_cast<size_t> (index)].load() : 0.0f;
+        }
         void setDepth (int index, float value) noexcept;
         float getLiveOffset (int index) const noexcept;
         void publishLiveOffset (int index, float offset) noexcept;
@@ -46,6 +50,9 @@ namespace ambient
 
         // The value with the Vary offset of the index applied, moved within the normalised range.
         float variedValue (int index, float value, const VaryOffsets& offsets) const noexcept;
+        // The same with the index's depth and offset as read by the caller, which can then tell
+        // whether a later block brings the same inputs again.
+        float variedValue (int index, float value, float depth, float offset) const noexcept;
 
         void writeState (juce::ValueTree& stateTree) const;
         void readState (const juce::ValueTree& varyElement);

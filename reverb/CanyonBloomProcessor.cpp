@@ -128,31 +128,63 @@ namespace canyon_bloom
         return computeSpaceSize (read (size), spaceTypeIndex (read (type))).second;
     }
 
+    bool CanyonBloomProcessor::Readings::operator== (const Readings& o) const noexcept
+    {
+        // A NaN never compares equal, so readings holding one are always worked through.
+        return size == o.size && damping == o.damping && width == o.width && freeze == o.freeze && mix == o.mix && type == o.type && decayManual == o.decayManual && decay == o.decay && predelay == o.predelay && early == o.early && diffusion == o.diffusion && highCut == o.highCut && lowCut == o.lowCut && modulation == o.modulation && output == o.output;
+    }
+
+    CanyonBloomProcessor::Readings CanyonBloomProcessor::readParameters() const noexcept
+    {
+        return { read (size), read (damping), read (width), read (freeze), read (mix),
+                 read (type), read (decayManual), read (decay), read (predelay), read (early),
+                 read (diffusion), read (highCut), read (lowCut), read (modulation), read (output) };
+    }
+
     ReverbSettings CanyonBloomProcessor::makeSettings() const noexcept
     {
-        const auto spaceIndex = spaceTypeIndex (read (type));
+        return makeSettings (readParameters());
+    }
+
+    ReverbSettings CanyonBloomProcessor::makeSettings (const Readings& r) noexcept
+    {
+        const auto spaceIndex = spaceTypeIndex (r.type);
         const auto& space = spaceTypes[static_cast<size_t> (spaceIndex)];
 
-        const auto [sizeFactor, automaticDecay] = computeSpaceSize (read (size), spaceIndex);
+        const auto [sizeFactor, automaticDecay] = computeSpaceSize (r.size, spaceIndex);
 
         ReverbSettings settings;
         settings.sizeFactor = sizeFactor;
-        settings.rt60Seconds = read (decayManual) > 0.5f ? read (decay) : automaticDecay; // getEffectiveDecay's rule, reusing the size computed above
-        settings.dampingHz = 20000.0f * std::pow (0.035f, std::clamp (read (damping) * 0.01f, 0.0f, 1.0f));
-        settings.modulation = read (modulation) * 0.01f;
-        settings.diffusion = std::min (read (diffusion) * 0.01f + space.diffusionAdd, 1.0f);
-        settings.lowCutHz = read (lowCut);
-        settings.highCutHz = read (highCut);
-        settings.predelayMs = read (predelay);
-        settings.earlyLevel = read (early) * 0.01f * space.earlyScale;
-        settings.freeze = read (freeze) > 0.5f;
+        settings.rt60Seconds = r.decayManual > 0.5f ? r.decay : automaticDecay; // getEffectiveDecay's rule, reusing the size computed above
+        settings.dampingHz = 20000.0f * std::pow (0.035f, std::clamp (r.damping * 0.01f, 0.0f, 1.0f));
+        settings.modulation = r.modulation * 0.01f;
+        settings.diffusion = std::min (r.diffusion * 0.01f + space.diffusionAdd, 1.0f);
+        settings.lowCutHz = r.lowCut;
+        settings.highCutHz = r.highCut;
+        settings.predelayMs = r.predelay;
+        settings.earlyLevel = r.early * 0.01f * space.earlyScale;
+        settings.freeze = r.freeze > 0.5f;
         return settings;
+    }
+
+    void CanyonBloomProcessor::applyReadings (const Readings& readings) noexcept
+    {
+        if (hasApplied && readings == applied)
+            return;
+        hasApplied = true;
+        applied = readings;
+
+        core.setSettings (makeSettings (readings));
+        mixSmoothed.setTargetValue (readings.mix * 0.01f);
+        outputGainSmoothed.setTargetValue (decibelsToGain (readings.output));
+        widthSmoothed.setTargetValue (readings.width * 0.01f);
     }
 
     void CanyonBloomProcessor::prepareToPlay (double sampleRate, int)
     {
+        const auto readings = readParameters();
         core.prepare (sampleRate);
-        core.setSettings (makeSettings());
+        core.setSettings (makeSettings (readings));
         core.clear();
         core.snapToTargets();
         prepared = true;
@@ -164,9 +196,11 @@ namespace canyon_bloom
             smoother.setCurrentAndTargetValue (value);
         };
 
-        prepare (mixSmoothed, read (mix) * 0.01f);
-        prepare (outputGainSmoothed, decibelsToGain (read (output)));
-        prepare (widthSmoothed, read (width) * 0.01f);
+        prepare (mixSmoothed, readings.mix * 0.01f);
+        prepare (outputGainSmoothed, decibelsToGain (readings.output));
+        prepare (widthSmoothed, readings.width * 0.01f);
+        applied = readings;
+        hasApplied = true;
     }
 
     void CanyonBloomProcessor::reset()
@@ -179,11 +213,7 @@ namespace canyon_bloom
         if (!prepared)
             return;
 
-        core.setSettings (makeSettings());
-
-        mixSmoothed.setTargetValue (read (mix) * 0.01f);
-        outputGainSmoothed.setTargetValue (decibelsToGain (read (output)));
-        widthSmoothed.setTargetValue (read (width) * 0.01f);
+        applyReadings (readParameters());
 
         auto* left = buffer.getWritePointer (0);
         auto* right = buffer.getWritePointer (1);

@@ -34,7 +34,19 @@ namespace canyon_bloom
     private:
         using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
+        // The fifteen values one block is worked out from, each read once.
+        struct Readings
+        {
+            float size, damping, width, freeze, mix, type, decayManual, decay, predelay, early, diffusion,
+                highCut, lowCut, modulation, output;
+
+            bool operator== (const Readings& other) const noexcept;
+        };
+
         float read (const std::atomic<float>* value) const noexcept { return value->load (std::memory_order_relaxed); }
+        Readings readParameters() const noexcept;
+        static ReverbSettings makeSettings (const Readings& readings) noexcept;
+        void applyReadings (const Readings& readings) noexcept;
 
         const std::atomic<float>* size;
         const std::atomic<float>* damping;
@@ -57,6 +69,10 @@ namespace canyon_bloom
         LinearSmoother widthSmoothed;
 
         ReverbCore core;
+        // What the engine's settings and the smoothers' targets were last worked out from; most
+        // blocks bring the same again, and working them out takes five pow calls.
+        Readings applied{};
+        bool hasApplied = false;
         // JUCE's client always prepares before processing; this keeps a host that does not from
         // reading delay lines that do not exist yet.
         bool prepared = false;

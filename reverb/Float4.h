@@ -141,6 +141,13 @@ namespace canyon_bloom
             const __m128d below = _mm_cmplt_pd (a.v, b.v);
             return { _mm_or_pd (_mm_and_pd (below, whereTrue.v), _mm_andnot_pd (below, whereFalse.v)) };
         }
+        /** Whether each lane is 0 or at least `least` in magnitude. */
+        friend CANYON_BLOOM_ALWAYS_INLINE bool allZeroOrAtLeast (Double2 a, Double2 least) noexcept
+        {
+            const __m128d magnitude = abs (a).v;
+            const __m128d zeroOrLarge = _mm_or_pd (_mm_cmpeq_pd (magnitude, _mm_setzero_pd()), _mm_cmpge_pd (magnitude, least.v));
+            return _mm_movemask_pd (zeroOrLarge) == 3;
+        }
         /** Whether both lanes of a and b are equal. */
         friend CANYON_BLOOM_ALWAYS_INLINE bool allEqual (Double2 a, Double2 b) noexcept
         {

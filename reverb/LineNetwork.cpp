@@ -13,6 +13,28 @@ namespace canyon_bloom
                 size <<= 1;
             return size;
         }
+
+        // n frames of the glide, two lines per vector, each frame's read delays out. Where no line
+        // can land within them (mayLand false), the snap's comparison and blend would always keep
+        // the glided value, so they are left out.
+        template <bool mayLand>
+        void glideFrames (Double2 (&current)[4], const Double2 (&target)[4], double lengthGlide,
+                          LineNetwork::LineArray* delays, int n) noexcept
+        {
+            const Double2 glide = Double2::broadcast (lengthGlide), snap = Double2::broadcast (engine::lengthSnap);
+            const Double2 one = Double2::broadcast (1.0);
+            for (int k = 0; k < n; ++k)
+            {
+                for (size_t pair = 0; pair < 4; ++pair)
+                {
+                    const Double2 difference = target[pair] - current[pair];
+                    const Double2 glided = current[pair] + glide * difference;
+                    current[pair] = mayLand ? selectBelow (abs (difference), snap, target[pair], glided) : glided;
+                }
+                Double2::toFloats (current[0] - one, current[1] - one).store (&delays[k][0]);
+                Double2::toFloats (current[2] - one, current[3] - one).store (&delays[k][4]);
+            }
+        }
     }
 
     void LineNetwork::prepare (float newSampleRate)
@@ -20,6 +42,9 @@ namespace canyon_bloom
         sampleRate = newSampleRate;
         lines.prepare (smallestPowerOfTwoNotBelow (static_cast<int> (sampleRate * engine::lineMarginSeconds) + static_cast<int> (sampleRate * engine::longestLineSeconds) + engine::lineMarginSamples));
         lengthGlide = engine::smoothingCoefficient (sampleRate, engine::lengthGlideSeconds);
+        // The distance shrinks by (1 - glide) a frame; twice what would just reach the snap
+        // distance after a whole chunk leaves rounding far behind.
+        landingDistance = 2.0 * engine::lengthSnap / std::pow (1.0 - lengthGlide, static_cast<double> (maxFrames));
         settled = false;
     }
 
@@ -64,28 +89,34 @@ namespace canyon_bloom
         dampingState.fill (0.0f);
     }
 
-    void LineNetwork::glideLengths() noexcept
+    void LineNetwork::glideLengths (int n) noexcept
     {
-        // Within 0.0001 samples a line lands on its target, otherwise it moves a glide's share; two
-        // lines per vector.
-        const Double2 glide = Double2::broadcast (lengthGlide), snap = Double2::broadcast (engine::lengthSnap);
-        const Double2 one = Double2::broadcast (1.0);
-        bool allLanded = true;
-        for (size_t j = 0; j < currentLength.size(); j += 4)
+        // Each frame, within 0.0001 samples a line lands on its target, otherwise it moves a glide's
+        // share; held in registers for the chunk. A line on its target stays there (its difference
+        // is 0), so the lines that have landed need no test of their own.
+        const Float4 targetsLow = Float4::load (&targetLength[0]), targetsHigh = Float4::load (&targetLength[4]);
+        const Double2 target[4] = { Double2::fromLowerPair (targetsLow), Double2::fromLowerPair (targetsLow.upperPair()),
+                                    Double2::fromLowerPair (targetsHigh), Double2::fromLowerPair (targetsHigh.upperPair()) };
+        Double2 current[4];
+        bool mayLand = false;
+        for (size_t pair = 0; pair < 4; ++pair)
         {
-            const Float4 targets = Float4::load (&targetLength[j]);
-            Double2 next[2];
-            for (size_t half = 0; half < 2; ++half)
-            {
-                const Double2 target = Double2::fromLowerPair (half == 0 ? targets : targets.upperPair());
-                const Double2 current = Double2::load (&currentLength[j + 2 * half]);
-                const Double2 difference = target - current;
-                next[half] = selectBelow (abs (difference), snap, target, current + glide * difference);
-                next[half].store (&currentLength[j + 2 * half]);
-                allLanded = allLanded && allEqual (next[half], target);
-            }
-            Double2::toFloats (next[0] - one, next[1] - one).store (&readDelay[j]);
+            current[pair] = Double2::load (&currentLength[2 * pair]);
+            mayLand = mayLand || !allZeroOrAtLeast (target[pair] - current[pair], Double2::broadcast (landingDistance));
         }
+
+        if (mayLand)
+            glideFrames<true> (current, target, lengthGlide, glidingDelay.data(), n);
+        else
+            glideFrames<false> (current, target, lengthGlide, glidingDelay.data(), n);
+
+        bool allLanded = true;
+        for (size_t pair = 0; pair < 4; ++pair)
+        {
+            current[pair].store (&currentLength[2 * pair]);
+            allLanded = allLanded && allEqual (current[pair], target[pair]);
+        }
+        readDelay = glidingDelay[static_cast<size_t> (n - 1)];
         settled = allLanded;
     }
 
@@ -99,18 +130,19 @@ namespace canyon_bloom
         Float4 state0 = Float4::load (&dampingState[0]), state1 = Float4::load (&dampingState[4]);
         const Float4 coefficient0 = Float4::load (&dampingCoefficient[0]), coefficient1 = Float4::load (&dampingCoefficient[4]);
         const Float4 gain0 = Float4::load (&lineGain[0]), gain1 = Float4::load (&lineGain[4]);
-        Float4 readDelay0 = Float4::load (&readDelay[0]), readDelay1 = Float4::load (&readDelay[4]);
+        const bool gliding = !settled && n > 0;
+        if (gliding)
+            glideLengths (n);
+        const Float4 readDelay0 = Float4::load (&readDelay[0]), readDelay1 = Float4::load (&readDelay[4]);
 
         for (int k = 0; k < n; ++k)
         {
-            if (!settled)
-            {
-                glideLengths();
-                readDelay0 = Float4::load (&readDelay[0]);
-                readDelay1 = Float4::load (&readDelay[4]);
-            }
-
             Float4 delays0 = readDelay0, delays1 = readDelay1;
+            if (gliding)
+            {
+                delays0 = Float4::load (&glidingDelay[static_cast<size_t> (k)][0]);
+                delays1 = Float4::load (&glidingDelay[static_cast<size_t> (k)][4]);
+            }
             if (in.modulated[k])
             {
                 delays0 = delays0 + Float4::load (&in.modulation[k][0]);

@@ -34,7 +34,8 @@ namespace canyon_bloom
             const float* earlyRight;
         };
 
-        /** One network step per frame; the wet output of each frame into wetLeft and wetRight. */
+        /** One network step per frame, at most maxFrames; the wet output of each frame into wetLeft
+            and wetRight. */
         void process (const Input& in, float* wetLeft, float* wetRight, int n) noexcept;
 
         const LineBank& getLines() const noexcept { return lines; }
@@ -43,16 +44,21 @@ namespace canyon_bloom
         float getLineGain (int line) const noexcept { return lineGain[static_cast<size_t> (line)]; }
         float getDampingCoefficient (int line) const noexcept { return dampingCoefficient[static_cast<size_t> (line)]; }
 
+        /** The most frames one process call takes: the engine's chunk. */
+        static constexpr int maxFrames = 64;
+
     private:
-        void glideLengths() noexcept;
+        void glideLengths (int n) noexcept;
         void updateSettled() noexcept;
 
         float sampleRate = 44100.0f;
         double lengthGlide = 0.001;
+        double landingDistance = 1.0; // a line farther from its target cannot land within one chunk
         LineBank lines;
         std::array<double, numLines> currentLength{}; // double precision, so a long glide keeps moving
         LineArray targetLength{};
         LineArray readDelay{}; // float(currentLength - 1): the unmodulated delay behind the newest slot
+        std::array<LineArray, maxFrames> glidingDelay{}; // readDelay frame by frame while the lines glide
         LineArray lineGain{};
         LineArray dampingCoefficient{ 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
         LineArray dampingState{};

@@ -27,6 +27,7 @@ namespace canyon_bloom
         static constexpr int numDiffusers = engine::numDiffusers;
         static constexpr int numEarlyTaps = engine::numEarlyTaps;
         static constexpr int maxChunk = EarlyReflections::maxFrames;
+        static_assert (LineNetwork::maxFrames == maxChunk, "the network takes a whole chunk");
 
         void prepare (double newSampleRate);
         void setSettings (const ReverbSettings& settings) noexcept;
