@@ -128,6 +128,35 @@ TEST_F (Vary, slotMovesByDepthTimesOffsetOfTheNormalisedRange)
     EXPECT_EQ (slot ("mix"), processor.getValueTreeState().getRawParameterValue ("mix")->load());
 }
 
+TEST_F (Vary, slotsFollowValueAndDepthWhileTheOffsetsHold)
+{
+    // Well after the glide the offsets hold still; each block still applies a new value or depth.
+    set ("size", 40.0f);
+    vary().setDepth (indexOf ("size"), 0.5f);
+    for (int block = 0; block < 6; ++block)
+        processSilence (480);
+    const auto offset = live ("size");
+    ASSERT_NE (offset, 0.0f);
+
+    auto* raw = processor.getValueTreeState().getRawParameterValue ("size");
+    const struct
+    {
+        float value, depth;
+    } cases[] = { { 40.0f, 0.25f }, { 70.0f, 0.25f }, { 70.0f, 0.5f }, { 20.0f, 0.125f }, { 20.0f, 0.0f } }; // the last one stops Vary
+
+    for (const auto& c : cases)
+    {
+        // Written straight into the state, as no listener announces it: only the block sees it.
+        raw->store (c.value);
+        vary().setDepth (indexOf ("size"), c.depth);
+        processSilence (480);
+
+        EXPECT_EQ (live ("size"), offset);
+        const auto expected = juce::jlimit (0.0f, 100.0f, (c.value * 0.01f + c.depth * offset) * 100.0f);
+        EXPECT_NEAR (slot ("size"), expected, 1.0e-3f) << c.value << " / " << c.depth;
+    }
+}
+
 TEST_F (Vary, hostTransportPacesTheStepsWhilePlaying)
 {
     vary().setRateIndex (10); // one step per beat

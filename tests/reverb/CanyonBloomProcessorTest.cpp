@@ -161,6 +161,30 @@ TEST_F (ProcessorFixture, blocksBeforePreparationPassTheInputThrough)
     EXPECT_EQ (buffer.getSample (1, 5), 0.0f);
 }
 
+TEST_F (ProcessorFixture, aChangeAfterSteadyBlocksStillArrives)
+{
+    // Blocks that bring the values of the block before keep the settings worked out then; the
+    // first block after a change works them out again. At mix 0 the output is the input times
+    // the gain, which glides to its new value within 50 ms.
+    set ("mix", 0.0f);
+    prepare (48000.0, 480);
+    for (int block = 0; block < 10; ++block)
+        processSilence (480);
+
+    set ("output", -6.0206f); // half the amplitude
+    juce::AudioBuffer<float> buffer (2, 4800);
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            buffer.setSample (channel, i, 0.25f * std::sin (0.01f * static_cast<float> (i + 300 * channel)));
+    const juce::AudioBuffer<float> input (buffer);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    for (int i = 2400; i < buffer.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_NEAR (buffer.getSample (channel, i), 0.5f * input.getSample (channel, i), 1.0e-5f) << i;
+}
+
 TEST_F (ProcessorFixture, silentInputAfterResetIsExactlySilent)
 {
     prepare();
