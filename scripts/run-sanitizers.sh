@@ -51,13 +51,13 @@ asan_tests() {
 
 tsan_build() {
     configure build-tsan -DAURELLE_SANITIZE=thread
-    cmake --build build-tsan -j "$JOBS" --target aurelle_tests Aurelle_VST3 aurelle_editor_host_tests
+    cmake --build build-tsan -j "$JOBS" --target aurelle_thread_tests Aurelle_VST3 aurelle_editor_host_tests
 }
 
 tsan_tests() {
     local options="halt_on_error=1:second_deadlock_stack=1:suppressions=$SUPPRESSIONS/tsan.supp"
     TSAN_OPTIONS="$options" \
-        xvfb-run -a build-tsan/tests/aurelle_tests --gtest_filter='StateThreads.*:*AnotherThread*'
+        xvfb-run -a build-tsan/tests/aurelle_thread_tests --gtest_filter='StateThreads.*:*AnotherThread*'
 
     # The editor host program keeps its standard error in a file until the end and a report halts
     # it before then, so the reports go to files of their own, shown when the run fails.

@@ -5,12 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each stage prints its time and the processor time it took (a build's is spread over the cores).
 stage() {
     local name="$1"; shift
-    local start=$SECONDS
     echo "=== stage: $name"
-    "$@"
-    echo "=== stage: $name took $((SECONDS - start)) s"
+    local TIMEFORMAT="=== stage: $name took %0R s (processor %0U s user, %0S s system)"
+    time "$@"
 }
 
 linux_tests() {

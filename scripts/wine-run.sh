@@ -33,5 +33,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     [ -f "$WINEPREFIX/system.reg" ] || { echo "wine-run: could not make the Wine prefix $WINEPREFIX" >&2; exit 1; }
 fi
 
+# Xvfb has no window manager, and Wine waits two seconds for one to map every window it shows
+# (a menu, a dialog, a test window), minutes over a test run. Windows
+# that no window manager handles are mapped at once.
+if [ ! -f "$WINEPREFIX/unmanaged-windows" ]; then
+    "$wine_bin" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 \
+        || { echo "wine-run: could not set the Wine prefix's window mode" >&2; exit 1; }
+    wineserver -w 2>/dev/null || true
+    touch "$WINEPREFIX/unmanaged-windows"
+fi
+
 [ $# -gt 0 ] || exit 0
 exec "$wine_bin" "$@"
