@@ -31,3 +31,9 @@ under_wine='
     HOME="$2/wine/home" WINEPREFIX="$2/wine/prefix" wineserver -w || true
     exit "$rc"'
 stage "tests under Wine" xvfb-run -a bash -c "$under_wine" bash "$root" "$build"
+
+# The editor test's screenshots of the Windows editor under Wine, kept for a person to look at.
+shots="$build/tests/host/editor-screenshots"
+if [ -d "$shots" ]; then
+    echo "== windows: editor screenshots in $shots"
+fi

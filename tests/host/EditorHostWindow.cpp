@@ -4,7 +4,7 @@
 
 namespace juce
 {
-    // JUCE's own dispatch of one queued message (declared in its Linux message loop only).
+    // JUCE's own dispatch of one queued message (declared only inside its platform message loops).
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 

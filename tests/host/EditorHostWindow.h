@@ -6,10 +6,11 @@
 #include <memory>
 #include <thread>
 
-// The host side of an open plug-in editor, as a DAW has it: a top-level window on the X display
+// The host side of an open plug-in editor, as a DAW has it: a top-level window on the display
 // holding the editor that the plug-in instance hands out (for a VST3 plug-in JUCE's host window,
 // which asks the plug-in for its view through the VST3 view interface and embeds the plug-in's
-// own X window into it with XEmbed), and an audio thread that keeps processing blocks meanwhile.
+// own window into it: an X window through XEmbed on Linux, a child window on Windows), and an
+// audio thread that keeps processing blocks meanwhile.
 namespace aurelle_host
 {
     class EditorHostWindow

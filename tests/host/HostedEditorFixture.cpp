@@ -84,7 +84,7 @@ namespace aurelle_host
     void HostedEditor::SetUp()
     {
         if (!screen.isOpen())
-            GTEST_SKIP() << "needs an X display (run under xvfb-run -s \"-screen 0 2560x1600x24\")";
+            GTEST_SKIP() << "needs a display (run under xvfb-run -s \"-screen 0 2560x1600x24\")";
 
         loaded = loadPrepared();
         plugin = loaded.instance.get();
@@ -116,7 +116,7 @@ namespace aurelle_host
     {
         auto window = std::make_unique<EditorHostWindow> (instance, topLeft);
         pumpHostMessagesUntil ([&]
-                               { return countPainted (screen.grab (window->getScreenArea())) > 0; },
+                               { return countPainted (grabEditor (*window)) > 0; },
                                4000);
         waitForStableScreen (*window);
         return window;
@@ -124,7 +124,7 @@ namespace aurelle_host
 
     juce::Image HostedEditor::waitForStableScreen (const EditorHostWindow& window, int timeoutMs)
     {
-        auto previous = screen.grab (window.getScreenArea());
+        auto previous = grabEditor (window);
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         int calmGrabs = 0;
 
@@ -134,7 +134,7 @@ namespace aurelle_host
         while (juce::Time::getMillisecondCounter() < end)
         {
             pumpHostMessages (150);
-            auto current = screen.grab (window.getScreenArea());
+            auto current = grabEditor (window);
             const auto calm = current.isValid() && differingPixels (current, previous) < current.getWidth() * current.getHeight() / 50;
             calmGrabs = calm ? calmGrabs + 1 : 0;
             previous = current;
@@ -148,7 +148,7 @@ namespace aurelle_host
 
     juce::Image HostedEditor::screenshot (const EditorHostWindow& window, const juce::String& label)
     {
-        auto image = screen.grab (window.getScreenArea());
+        auto image = grabEditor (window);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const auto name = juce::String (info != nullptr ? info->test_suite_name() : "editor") + "." + (info != nullptr ? info->name() : "screen") + "-" + label + ".png";
         const auto file = getArtefactFolder().getChildFile (name);
@@ -159,42 +159,19 @@ namespace aurelle_host
         return image;
     }
 
+    juce::Image HostedEditor::grabEditor (const EditorHostWindow& window) const
+    {
+#if JUCE_WINDOWS
+        // The window system is asked to paint first: JUCE 7.0.5 hands its repaints to it only on a
+        // vertical blank, which Wine under Xvfb never reports, so without this the screen would
+        // keep the editor's first paint (see GdiScreen).
+        screen.paintWindowsOfThisThread();
+#endif
+        return screen.grab (window.getScreenArea());
+    }
+
     juce::File HostedEditor::getArtefactFolder()
     {
         return juce::File (AURELLE_EDITOR_SCREENSHOTS);
-    }
-
-    int differingPixels (const juce::Image& first, const juce::Image& second)
-    {
-        if (!first.isValid() || !second.isValid() || first.getBounds() != second.getBounds())
-            return juce::jmax (first.getWidth() * first.getHeight(), second.getWidth() * second.getHeight());
-
-        const juce::Image::BitmapData a (first, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData b (second, juce::Image::BitmapData::readOnly);
-        int count = 0;
-
-        for (int y = 0; y < first.getHeight(); ++y)
-            for (int x = 0; x < first.getWidth(); ++x)
-                count += a.getPixelColour (x, y) != b.getPixelColour (x, y) ? 1 : 0;
-
-        return count;
-    }
-
-    int countPainted (const juce::Image& image, int threshold)
-    {
-        int count = 0;
-
-        if (!image.isValid())
-            return 0;
-
-        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-            {
-                const auto c = pixels.getPixelColour (x, y);
-                count += juce::jmax (c.getRed(), c.getGreen(), c.getBlue()) > threshold ? 1 : 0;
-            }
-
-        return count;
     }
 } // namespace aurelle_host

@@ -2,7 +2,13 @@
 
 #include "host/EditorHostWindow.h"
 #include "host/PluginHost.h"
+#include "host/ScreenPictures.h"
+
+#if JUCE_WINDOWS
+#include "host/GdiScreen.h"
+#else
 #include "host/XScreen.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -11,10 +17,16 @@
 #include <mutex>
 #include <vector>
 
-// A loaded plug-in with audio running and the X screen at hand, for tests that open its editor
+// A loaded plug-in with audio running and the screen at hand, for tests that open its editor
 // the way a DAW does and look at and touch it the way its user does.
 namespace aurelle_host
 {
+#if JUCE_WINDOWS
+    using HostScreen = GdiScreen;
+#else
+    using HostScreen = XScreen;
+#endif
+
     // What the host hears from the plug-in through its own listeners: parameter edits (from any
     // thread), gesture starts and ends, and program or other processor changes.
     class HostListener final : private juce::AudioProcessorParameter::Listener, private juce::AudioProcessorListener
@@ -62,18 +74,14 @@ namespace aurelle_host
         // Grabs the editor's area of the screen and keeps it as a PNG artefact named after the test.
         juce::Image screenshot (const EditorHostWindow& window, const juce::String& label);
 
+        // The editor's area of the screen as it is now.
+        juce::Image grabEditor (const EditorHostWindow& window) const;
+
         static juce::File getArtefactFolder();
 
-        XScreen screen;
+        HostScreen screen;
         LoadedPlugin loaded;
         juce::AudioPluginInstance* plugin = nullptr;
         std::unique_ptr<AudioThread> audio;
     };
-
-    // Pixels that are not black: the host window is filled black under the plug-in's window, and the
-    // editor's darkest surfaces are a little above it.
-    int countPainted (const juce::Image& image, int threshold = 4);
-
-    // Pixels that differ between two pictures of the same size (all of them when the sizes differ).
-    int differingPixels (const juce::Image& first, const juce::Image& second);
 } // namespace aurelle_host

@@ -1,95 +1,29 @@
-// The plug-in's editor in a real host window on a real X server: opened through the VST3 view
-// interface, looked at through screenshots of the X screen, touched through synthesised pointer
-// input, resized by the host, and opened and closed many times while audio runs.
+// The plug-in's editor in a real host window on a real X server: touched through synthesised
+// pointer input, moved by host automation and state restores, resized and rescaled by the host,
+// and opened and closed many times while audio runs (the first look at it, which the Windows
+// build shares, is in HostedEditorScreenTest.cpp).
 
+#include "host/EditorDesign.h"
 #include "host/HostedEditorFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+    using aurelle_host::atDesign;
     using aurelle_host::countPainted;
+    using aurelle_host::designHeight;
+    using aurelle_host::designWidth;
     using aurelle_host::differingPixels;
     using aurelle_host::EditorHostWindow;
+    using aurelle_host::expectTheDesignOnScreen;
     using aurelle_host::HostedEditor;
-
-    // The product editor's design size; places in it are in design units.
-    constexpr int designWidth = 872;
-    constexpr int designHeight = 336;
-
-    juce::Point<int> atDesign (juce::Rectangle<int> editorArea, float x, float y)
-    {
-        const auto scale = (float) editorArea.getWidth() / (float) designWidth;
-        return editorArea.getPosition() + (juce::Point<float> (x, y) * scale).roundToInt();
-    }
 
     // The centre of the Size knob: its "size" cell is (80, 125.5, 112, 104), the large knob's
     // circle 60 across from 4 units below the cell's top.
     juce::Point<int> sizeKnobCentre (juce::Rectangle<int> editorArea)
     {
         return atDesign (editorArea, 80.0f + 56.0f, 125.5f + 4.0f + 30.0f);
-    }
-
-    // Pixels at least this bright in an area of a screenshot (in the screenshot's own pixels).
-    int countBrighterThan (const juce::Image& image, juce::Rectangle<int> area, int threshold)
-    {
-        int count = 0;
-        const auto clipped = area.getIntersection (image.getBounds());
-        for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
-            for (int x = clipped.getX(); x < clipped.getRight(); ++x)
-            {
-                const auto c = image.getPixelAt (x, y);
-                count += juce::jmax (c.getRed(), c.getGreen(), c.getBlue()) >= threshold ? 1 : 0;
-            }
-        return count;
-    }
-
-    // What the design puts where, checked in a screenshot of the editor at a scale.
-    void expectTheDesignOnScreen (const juce::Image& image, float scale)
-    {
-        const auto at = [scale] (float x, float y, float w, float h)
-        { return (juce::Rectangle<float> (x, y, w, h) * scale).toNearestInt(); };
-
-        // The header: a dark strip with the light word-mark on the left.
-        EXPECT_GT (countBrighterThan (image, at (8, 4, 110, 28), 150), 40 * scale * scale);
-        EXPECT_LT (image.getPixelAt (juce::roundToInt (150 * scale), juce::roundToInt (33 * scale)).getBrightness(), 0.2f);
-
-        // Every section shows its title in the title colour, left in its title line.
-        const juce::Rectangle<float> titles[]{ { 24, 48, 80, 24 }, { 392, 48, 80, 24 }, { 392, 184, 80, 24 }, { 680, 48, 120, 24 }, { 680, 184, 80, 24 } };
-        for (const auto& title : titles)
-        {
-            SCOPED_TRACE (title.toString());
-            EXPECT_GT (countBrighterThan (image, at (title.getX(), title.getY(), title.getWidth(), title.getHeight()), 140),
-                       20 * scale * scale);
-        }
-
-        // The echogram: a near-black display panel with the bright decay time in its read-out.
-        const auto panel = image.getPixelAt (juce::roundToInt (230 * scale), juce::roundToInt (90 * scale));
-        EXPECT_LT (panel.getBrightness(), 0.25f);
-        EXPECT_GT (countBrighterThan (image, at (294, 96, 60, 16), 170), 15 * scale * scale);
-
-        // The help bar at the foot names the product's tagline in light text.
-        EXPECT_GT (countBrighterThan (image, at (30, 312, 160, 20), 120), 30 * scale * scale);
-    }
-
-    TEST_F (HostedEditor, opensThroughTheViewInARealWindowThatTheScreenShows)
-    {
-        const auto window = openEditor (*plugin);
-        ASSERT_NE (window->getEditor(), nullptr);
-
-        const auto area = window->getScreenArea();
-        EXPECT_EQ (area.getWidth(), designWidth);
-        EXPECT_EQ (area.getHeight(), designHeight);
-
-        // The X screen itself, not the editor's own rendering: the plug-in's embedded window is painted.
-        const auto image = screenshot (*window, "open");
-        ASSERT_TRUE (image.isValid());
-        EXPECT_GT (countPainted (image), image.getWidth() * image.getHeight() / 2);
-        expectTheDesignOnScreen (image, 1.0f);
-
-        // Around the window the screen stays as the bare server left it.
-        const auto outside = screen.grab ({ area.getRight() + 20, area.getY(), 40, 40 });
-        EXPECT_EQ (countPainted (outside), 0);
     }
 
     TEST_F (HostedEditor, aPointerDragOnAControlReachesTheHostAsOneGestureWithEdits)
@@ -103,7 +37,7 @@ namespace
         const auto before = size->getValue();
 
         // The Size knob, dragged upwards in small steps as a hand would.
-        const auto start = area.getPosition() + sizeKnobCentre (area);
+        const auto start = sizeKnobCentre (area);
         screen.moveTo (start);
         aurelle_host::pumpHostMessages (50);
         screen.press();

@@ -134,13 +134,4 @@ namespace aurelle_host
         if (isOpen())
             XSync (connection->display, 0);
     }
-
-    bool savePng (const juce::Image& image, const juce::File& file)
-    {
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        juce::PNGImageFormat png;
-        return image.isValid() && stream.openedOk() && png.writeImageToStream (image, stream);
-    }
 } // namespace aurelle_host

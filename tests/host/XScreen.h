@@ -41,7 +41,4 @@ namespace aurelle_host
         std::unique_ptr<Connection> connection;
         bool testExtension = false;
     };
-
-    // Writes a PNG and says where; false when it could not.
-    bool savePng (const juce::Image& image, const juce::File& file);
 } // namespace aurelle_host
