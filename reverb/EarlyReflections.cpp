@@ -143,21 +143,31 @@ namespace canyon_bloom
             ownIndex[tap][static_cast<size_t> (n)] = ownIndex[tap][static_cast<size_t> (n - 1)];
         }
 
+        const auto fromOwnPositions = [&] (int t, int k, Float4& earlier, Float4& later, Float4& fraction)
+        {
+            const auto tap = static_cast<size_t> (t);
+            const int* index = &ownIndex[tap][static_cast<size_t> (k)];
+            const float* first = history.framesFrom (index[0]);
+            const float* second = history.framesFrom (index[1]);
+            earlier = Float4::loadPairs (first, second);
+            later = Float4::loadPairs (first + 2, second + 2);
+            fraction = Float4::eachTwice (&ownFraction[tap][static_cast<size_t> (k)]);
+        };
+
+        // While the predelay moves no tap is a run, and the reads need no choice per tap.
+        if (contiguousTaps == 0)
+        {
+            readTaps (fromOwnPositions, outLeft, outRight, n);
+            return;
+        }
+
         const auto isRun = contiguous;
         readTaps ([&] (int t, int k, Float4& earlier, Float4& later, Float4& fraction)
                   {
-                      const auto tap = static_cast<size_t> (t);
-                      if (isRun[tap])
-                      {
+                      if (isRun[static_cast<size_t> (t)])
                           fromRun (t, k, earlier, later, fraction);
-                          return;
-                      }
-                      const int* index = &ownIndex[tap][static_cast<size_t> (k)];
-                      const float* first = history.framesFrom (index[0]);
-                      const float* second = history.framesFrom (index[1]);
-                      earlier = Float4::loadPairs (first, second);
-                      later = Float4::loadPairs (first + 2, second + 2);
-                      fraction = Float4::eachTwice (&ownFraction[tap][static_cast<size_t> (k)]); },
+                      else
+                          fromOwnPositions (t, k, earlier, later, fraction); },
                   outLeft, outRight, n);
     }
 
