@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -147,7 +148,6 @@ namespace
     }
 } // namespace
 
-BENCHMARK (fullFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (echogramFrame, pictureDrawnAgain, true)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (echogramFrame, compositeOnly, false)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (varyRun)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond)->Iterations (600);
@@ -155,6 +155,13 @@ BENCHMARK (varyRun)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond)->Iteration
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+
+    // With AURELLE_BENCH_FRAMES=n the full frames run exactly n times, so that callgrind's
+    // instruction counts can be divided by a known number of frames.
+    auto* frames = benchmark::RegisterBenchmark ("fullFrame", fullFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+    if (const char* count = std::getenv ("AURELLE_BENCH_FRAMES"))
+        frames->Iterations (std::atoll (count));
+
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

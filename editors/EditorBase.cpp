@@ -6,6 +6,7 @@
 #include "ui/ComponentProperties.h"
 #include "ui/Fonts.h"
 #include "ui/JuceCompat.h"
+#include "ui/KeyedComponentImage.h"
 #include "ui/Theme.h"
 
 namespace ambient
@@ -41,6 +42,13 @@ namespace ambient
         helpBar.idleText = processor.getTagline();
         helpBar.repaint();
         addAndMakeVisible (helpBar);
+
+        // A layout-driven editor repaints itself on every tick, which leaves a child's kept
+        // picture valid: it is thrown away only when the child itself asks for a repaint, as
+        // these do whenever a text, a value, a hover or an enabled state of theirs changes.
+        for (auto* bar : { static_cast<juce::Component*> (&presetBar), static_cast<juce::Component*> (&randomBar),
+                           static_cast<juce::Component*> (&helpBar) })
+            vt::KeyedComponentImage::attachFollowingRepaints (*bar);
     }
 
     EditorBase::~EditorBase()
@@ -272,6 +280,9 @@ namespace ambient
             [this] (const juce::String&, const juce::StringArray& parameterIds)
             { processor.randomizeSection (parameterIds); },
             {}, sectionDiceHelp);
+
+        for (auto& entry : sectionDice.entries)
+            vt::KeyedComponentImage::attachFollowingRepaints (*entry.button);
 
         presetBar.useLayout();
         randomBar.useLayout();

@@ -4,6 +4,7 @@
 #include "processor/BaseProcessor.h"
 #include "ui/ComponentProperties.h"
 #include "ui/Fonts.h"
+#include "ui/JuceCompat.h"
 #include "ui/KnobPainter.h"
 #include "ui/Theme.h"
 
@@ -13,6 +14,14 @@ namespace ambient
     {
         constexpr int captionLength = 32;
         constexpr int varyTimerMilliseconds = 66;
+
+        // The caption's size at scale k is 12k with a floor of 10.3 px; where that does not fit
+        // the cell it may shrink to 8 px, the smallest size at which the interface face still
+        // reads, and then narrow to 70 % of its width.
+        constexpr float captionDesignHeight = 12.0f;
+        constexpr float captionLeastDesignedHeight = 10.3f;
+        constexpr float captionFloorHeight = 8.0f;
+        constexpr float captionNarrowest = 0.7f;
 
         juce::String makeCaption (const juce::String& captionText, const juce::RangedAudioParameter* parameter,
                                   const juce::String& parameterId)
@@ -201,6 +210,44 @@ namespace ambient
         slider.setBounds (juce::roundToInt ((w - k * m.diameter) / 2.0f), juce::roundToInt (k * m.knobY), diameter,
                           diameter);
         label.setBounds (0, juce::roundToInt (k * m.labelY), juce::roundToInt (w), juce::roundToInt (k * m.labelHeight));
+        fitCaptionFont();
+    }
+
+    void Knob::fitCaptionFont()
+    {
+        const auto k = getLayoutScale();
+        const auto designed = juce::jmax (captionDesignHeight * k, captionLeastDesignedHeight);
+        captionFont = vt::makeFont (vt::getUiTypeface(), designed, juce::Font::plain);
+
+        // Two captions side by side keep at least twice this margin between them.
+        const auto room = (float) getWidth() - 2.0f * juce::jmax (2.0f * k, 1.5f);
+        const auto width = vt::getStringWidth (captionFont, caption);
+
+        if (!(room > 0.0f) || width <= room)
+            return;
+
+        const auto height = juce::jlimit (juce::jmin (captionFloorHeight, designed), designed, designed * room / width);
+        captionFont = vt::makeFont (vt::getUiTypeface(), height, juce::Font::plain);
+
+        if (const auto smaller = vt::getStringWidth (captionFont, caption); smaller > room)
+            captionFont.setHorizontalScale (juce::jmax (captionNarrowest, room / smaller));
+    }
+
+    juce::Rectangle<float> Knob::getCaptionRow (const vt::KnobMetrics& m) const
+    {
+        const auto k = getLayoutScale();
+        const auto ch = juce::jmax (1.2f * captionFont.getHeight(), k * m.labelHeight);
+        return { 0.0f, k * m.labelY + (k * m.labelHeight - ch) / 2.0f, (float) getWidth(), ch };
+    }
+
+    juce::Rectangle<float> Knob::getCaptionBounds() const
+    {
+        if (!metrics.has_value())
+            return label.getBounds().toFloat();
+
+        const auto row = getCaptionRow (*metrics);
+        const auto width = juce::jmin (row.getWidth(), vt::getStringWidth (captionFont, caption));
+        return row.withSizeKeepingCentre (width, row.getHeight());
     }
 
     void Knob::paint (juce::Graphics& g)
@@ -226,12 +273,11 @@ namespace ambient
         const auto valueText = showsVaryText (slider.isMouseOverOrDragging()) ? slider.getVaryText()
                                                                               : slider.getTextFromValue (slider.getValue());
 
-        const auto fh = juce::jmax (12.0f * k, 10.3f);
-        const auto ch = juce::jmax (1.2f * fh, k * m.labelHeight);
-        g.setFont (vt::makeFont (vt::getUiTypeface(), fh, juce::Font::plain));
+        // Text costs little to draw again: a glyph's outline is kept by JUCE, and only its own
+        // pixels are touched, where a kept picture of the row would blend every pixel of it.
+        g.setFont (captionFont);
         g.setColour (slider.isEnabled() ? vt::theme::text : vt::theme::textDim);
-        g.drawText (caption, juce::Rectangle<float> (0.0f, k * m.labelY + (k * m.labelHeight - ch) / 2.0f, w, ch),
-                    juce::Justification::centred, false);
+        g.drawText (caption, getCaptionRow (m), juce::Justification::centred, false);
 
         juce::Rectangle<float> valueRow (0.0f, k * m.valueY, w, k * m.valueHeight);
         vt::drawKnobValue (g, valueRow, k, slider, valueText, false);

@@ -43,6 +43,13 @@ namespace ambient
         const std::optional<vt::KnobMetrics>& getMetrics() const noexcept { return metrics; }
         bool isBoundToParameter() const noexcept { return attachment != nullptr; }
 
+        // The layout form's caption font: the design's size, made smaller (down to a floor,
+        // then narrower) where the caption would not fit its cell with a margin on either side,
+        // as at the smallest editor scales.
+        const juce::Font& getCaptionFont() const noexcept { return captionFont; }
+        // Where the layout form's caption text lies, in the knob's coordinates.
+        juce::Rectangle<float> getCaptionBounds() const;
+
         void mouseEnter (const juce::MouseEvent&) override;
         void mouseExit (const juce::MouseEvent&) override;
         void mouseUp (const juce::MouseEvent&) override;
@@ -60,11 +67,14 @@ namespace ambient
         void layOutPlain();
         void layOutWithMetrics (const vt::KnobMetrics& m);
         void paintLayoutForm (juce::Graphics& g, const vt::KnobMetrics& m);
+        juce::Rectangle<float> getCaptionRow (const vt::KnobMetrics& m) const;
+        void fitCaptionFont();
 
         vt::VarySlider slider;
         juce::Label label;
         std::optional<vt::KnobMetrics> metrics;
         juce::String caption;
+        juce::Font captionFont;
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)

@@ -6,6 +6,7 @@
 #include "processor/BaseProcessor.h"
 #include "ui/ChoiceButtons.h"
 #include "ui/ComponentProperties.h"
+#include "ui/KeyedComponentImage.h"
 #include "ui/layout/Solver.h"
 #include "ui/layout/TagView.h"
 
@@ -39,7 +40,10 @@ namespace effect_layout
                                   {
                                       sectionsInBackground = laneActive == nullptr;
                                       if (sectionsInBackground)
-                                          result.paintSections (g, getScale(), {}); });
+                                      {
+                                          result.paintSections (g, getScale(), {});
+                                          paintKeptBody (g);
+                                      } });
     }
 
     Editor::~Editor()
@@ -97,7 +101,11 @@ namespace effect_layout
 
         if (dynamic_cast<juce::AudioParameterBool*> (&parameter) != nullptr)
         {
-            built.component = std::make_unique<ambient::ParamButton> (processor, id, request.caption);
+            auto button = std::make_unique<ambient::ParamButton> (processor, id, request.caption);
+            auto& painted = *button;
+            vt::KeyedComponentImage::attachTo (painted, [&painted] (vt::KnobPictureKey& key)
+                                               { vt::addTextButtonState (key, painted); });
+            built.component = std::move (button);
         }
         else if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
         {
@@ -107,6 +115,9 @@ namespace effect_layout
                 box->addItemList (choice->choices, 1);
                 box->getProperties().set (vt::getPropertyKeys().boxed, true);
                 box->setJustificationType (juce::Justification::centred);
+                auto& painted = *box;
+                vt::KeyedComponentImage::attachTo (painted, [&painted] (vt::KnobPictureKey& key)
+                                                   { vt::addComboBoxState (key, painted); });
                 built.comboAttachment = std::make_unique<ComboAttachment> (processor.getValueTreeState(), id, *box);
                 built.component = std::move (box);
             }
@@ -160,6 +171,8 @@ namespace effect_layout
         for (const auto& [name, view] : views)
             result.place (*view, name, s);
     }
+
+    void Editor::paintKeptBody (juce::Graphics&) {}
 
     void Editor::paintBody (juce::Graphics& g, juce::Rectangle<int>)
     {

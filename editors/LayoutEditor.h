@@ -109,6 +109,14 @@ namespace effect_layout
         std::vector<std::unique_ptr<ComboAttachment>> comboAttachments;
         std::map<juce::String, juce::Component*> views;
 
+        // What a derived editor paints over the section panels that, like them, changes only
+        // with the size, the scale and what the derived editor says (invalidateBackground):
+        // painted into the kept background picture right after the panels while the panels are
+        // kept there. Does nothing by default.
+        virtual void paintKeptBody (juce::Graphics& g);
+        // Whether the last background picture held the section panels (and paintKeptBody).
+        bool hasSectionsInBackground() const noexcept { return sectionsInBackground; }
+
     private:
         void createControls (const Captions& captions, const ControlRule& controlRule);
         void timerCallback() override;

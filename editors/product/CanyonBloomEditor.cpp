@@ -50,8 +50,18 @@ namespace canyon_bloom
     void CanyonBloomEditor::updateControlStates()
     {
         // Component::setEnabled notifies only on a change, so calling it on every tick is cheap.
+        const auto manual = isManualDecayOn();
+
         if (auto* decay = getView ("decay"))
-            decay->setEnabled (isManualDecayOn());
+            decay->setEnabled (manual);
+
+        // The box's accent outline follows the switch: the kept picture is made again, which
+        // happens only when the switch changes.
+        if (hasSectionsInBackground() && manual != keptBoxManual)
+        {
+            invalidateBackground();
+            repaint();
+        }
     }
 
     juce::Rectangle<float> CanyonBloomEditor::getDecayBoxBounds (const vt::layout::Result& layout, float scale)
@@ -65,13 +75,22 @@ namespace canyon_bloom
     void CanyonBloomEditor::paintBody (juce::Graphics& g, juce::Rectangle<int> body)
     {
         effect_layout::Editor::paintBody (g, body);
-        paintDecayBox (g, getScale());
+
+        // Kept in the background picture with the section panels where they are kept there.
+        if (!hasSectionsInBackground())
+            paintDecayBox (g, getScale(), isManualDecayOn());
     }
 
-    void CanyonBloomEditor::paintDecayBox (juce::Graphics& g, float scale) const
+    void CanyonBloomEditor::paintKeptBody (juce::Graphics& g)
     {
+        keptBoxManual = isManualDecayOn();
+        paintDecayBox (g, getScale(), keptBoxManual);
+    }
+
+    void CanyonBloomEditor::paintDecayBox (juce::Graphics& g, float scale, bool manual) const
+    {
+        const auto box = getDecayBoxBounds (result, scale);
         const auto s = scale;
-        const auto box = getDecayBoxBounds (result, s);
         const auto radius = 10.0f * s;
         const auto lowered = [&box, s] (float dy)
         {
@@ -87,7 +106,7 @@ namespace canyon_bloom
         g.setColour (vt::theme::textStrong.withAlpha (0.05f));
         g.drawRoundedRectangle (lowered (s), radius, std::max (0.75f * s, 1.0f));
 
-        if (isManualDecayOn())
+        if (manual)
         {
             const auto inner = juce::Rectangle<float> (box.getX() + s / 2.0f, box.getY() + s / 2.0f,
                                                        std::max (0.0f, box.getWidth() - s), std::max (0.0f, box.getHeight() - s));

@@ -37,10 +37,13 @@ namespace canyon_bloom
         static constexpr const char* echogramViewId = "tail";
 
     private:
-        void paintDecayBox (juce::Graphics& g, float scale) const;
+        void paintKeptBody (juce::Graphics& g) override;
+        void paintDecayBox (juce::Graphics& g, float scale, bool manual) const;
         bool isManualDecayOn() const noexcept;
 
         const std::atomic<float>* manualDecay;
+        // The switch's state that the kept background picture shows the decay box in.
+        bool keptBoxManual = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CanyonBloomEditor)
     };

@@ -1,0 +1,236 @@
+// What the product editor paints on every tick: its kept pictures give the pixels of painting
+// everything with vectors, a frame painted again is identical and draws nothing again, a
+// switch's new state shows at once, and the knobs' captions keep apart down to the smallest
+// scale while keeping their designed size at scale 1.
+
+#include "editors/Knob.h"
+#include "editors/product/CanyonBloomEditor.h"
+#include "reverb/CanyonBloomProcessor.h"
+#include "tests/support/ProcessorFixture.h"
+#include "tests/ui/RenderHarness.h"
+#include "ui/KeyedComponentImage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+    using canyon_bloom::CanyonBloomEditor;
+
+    // The largest difference of red, green or blue, and where it first is.
+    int largestDifference (const juce::Image& a, const juce::Image& b, juce::Point<int>* where = nullptr)
+    {
+        if (a.getBounds() != b.getBounds())
+            return 256;
+
+        int largest = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y);
+                const auto q = b.getPixelAt (x, y);
+                for (const auto d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue() })
+                    if (std::abs (d) > largest)
+                    {
+                        largest = std::abs (d);
+                        if (where != nullptr)
+                            *where = { x, y };
+                    }
+            }
+
+        return largest;
+    }
+
+    // One more composite of 8-bit premultiplied pixels than painting straight onto the panel
+    // is a level or two. JUCE 7.0.5's software renderer also does not draw every stroke alike
+    // at every device position (the preset bar's Next chevron painted with its bar at x 0 and at
+    // x 184 differs by 25 levels in two pixels), and a kept picture is drawn near its own
+    // origin: a few antialiased pixels of the whole editor may differ by that much.
+    constexpr int maxChannelDifference = 2;
+    constexpr int maxStrokeDifference = 32;
+    constexpr int maxPixelsBeyondRounding = 48;
+
+    int countBeyondRounding (const juce::Image& a, const juce::Image& b)
+    {
+        int count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y);
+                const auto q = b.getPixelAt (x, y);
+                for (const auto d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue() })
+                    if (std::abs (d) > maxChannelDifference)
+                    {
+                        ++count;
+                        break;
+                    }
+            }
+
+        return count;
+    }
+
+    void expectVectorPixels (const juce::Image& frame, const juce::Image& vectors)
+    {
+        juce::Point<int> where;
+        EXPECT_LE (largestDifference (frame, vectors, &where), maxStrokeDifference) << "at " << where.toString();
+        EXPECT_LE (countBeyondRounding (frame, vectors), maxPixelsBeyondRounding);
+    }
+
+    class ProductEditorPainting : public aurelle_test::ProcessorFixture
+    {
+    protected:
+        std::unique_ptr<juce::AudioProcessorEditor> created{ processor.createEditor() };
+        CanyonBloomEditor& editor = dynamic_cast<CanyonBloomEditor&> (*created);
+
+        void setScale (float scale)
+        {
+            editor.setSize (juce::roundToInt (872.0f * scale), juce::roundToInt (336.0f * scale));
+        }
+
+        std::vector<juce::Component*> keptChildren()
+        {
+            std::vector<juce::Component*> kept;
+
+            for (auto* child : editor.getChildren())
+                if (child->getCachedComponentImage() != nullptr)
+                    kept.push_back (child);
+
+            return kept;
+        }
+
+        // The editor as it paints without any kept picture of a child.
+        juce::Image renderWithVectors()
+        {
+            // Each child painted itself, as JUCE paints a child without a kept picture.
+            juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+            {
+                juce::Graphics g (image);
+                editor.paint (g);
+
+                for (auto* child : editor.getChildren())
+                {
+                    if (!child->isVisible())
+                        continue;
+
+                    const juce::Graphics::ScopedSaveState saved (g);
+                    g.reduceClipRegion (child->getBounds());
+                    g.setOrigin (child->getPosition());
+                    child->paintEntireComponent (g, false);
+                }
+
+                editor.paintOverChildren (g);
+            }
+            return image;
+        }
+
+        juce::Image render() { return vt::test::renderComponent (editor); }
+
+        std::vector<ambient::Knob*> knobs()
+        {
+            std::vector<ambient::Knob*> found;
+
+            for (auto* child : editor.getChildren())
+                if (auto* knob = dynamic_cast<ambient::Knob*> (child))
+                    found.push_back (knob);
+
+            return found;
+        }
+    };
+
+    TEST_F (ProductEditorPainting, keptPicturesGiveTheVectorPaintingsPixelsAndAnUnchangedFrameDrawsNothingAgain)
+    {
+        for (const auto scale : { 1.0f, 2.0f, 0.6f })
+        {
+            SCOPED_TRACE (scale);
+            setScale (scale);
+            const auto frame = render();
+            const vt::test::ScopedFailureDump dump (frame, "frame");
+
+            if (juce::SystemStats::getEnvironmentVariable ("AURELLE_UI_DUMP_DIR", {}).isNotEmpty())
+                vt::test::dumpImage (frame, "scale-" + juce::String (scale));
+
+            const auto vectors = renderWithVectors();
+            const vt::test::ScopedFailureDump vectorDump (vectors, "vectors");
+            expectVectorPixels (frame, vectors);
+
+            const auto kept = keptChildren();
+            EXPECT_GE (kept.size(), 10u) << "bars, dice, switches and the space-type box keep pictures";
+
+            std::vector<int> before;
+            for (auto* child : kept)
+                if (auto* keyed = dynamic_cast<vt::KeyedComponentImage*> (child->getCachedComponentImage()))
+                    before.push_back (keyed->getRenderCount());
+
+            const auto renders = editor.getBackgroundRenderCount();
+            editor.repaint(); // what each tick asks for
+            for (const auto& cell : editor.getLayout().cells)
+                if (auto* view = editor.getView (cell.name))
+                    view->repaint();
+
+            EXPECT_EQ (largestDifference (render(), frame), 0);
+            EXPECT_EQ (editor.getBackgroundRenderCount(), renders);
+
+            size_t i = 0;
+            for (auto* child : kept)
+                if (auto* keyed = dynamic_cast<vt::KeyedComponentImage*> (child->getCachedComponentImage()))
+                    EXPECT_EQ (keyed->getRenderCount(), before[i++]) << child->getName();
+        }
+    }
+
+    TEST_F (ProductEditorPainting, aSwitchTurnedOnShowsLitInTheNextFrame)
+    {
+        auto& freeze = *editor.getView ("freeze");
+        const auto bounds = freeze.getBounds();
+        const auto off = render();
+
+        set ("freeze", 1.0f);
+        ASSERT_TRUE (dynamic_cast<juce::Button&> (freeze).getToggleState());
+        const auto on = render();
+        const vt::test::ScopedFailureDump dump (on, "freeze-on");
+
+        EXPECT_GT (largestDifference (on.getClippedImage (bounds), off.getClippedImage (bounds)), 20);
+        expectVectorPixels (on, renderWithVectors());
+    }
+
+    TEST_F (ProductEditorPainting, captionsKeepTheirDesignedSizeAtScaleOneAndKeepApartAtEveryScale)
+    {
+        setScale (1.0f);
+        for (auto* knob : knobs())
+            EXPECT_FLOAT_EQ (knob->getCaptionFont().getHeight(), 12.0f) << knob->getCaption();
+
+        for (const auto scale : { 0.6f, 0.75f, 1.0f, 1.5f, 2.5f })
+        {
+            SCOPED_TRACE (scale);
+            setScale (scale);
+            const auto all = knobs();
+            ASSERT_EQ (all.size(), 12u);
+
+            for (auto* knob : all)
+            {
+                const auto caption = knob->getCaptionBounds();
+                EXPECT_GE (caption.getX(), 0.0f) << knob->getCaption();
+                EXPECT_LE (caption.getRight(), (float) knob->getWidth()) << knob->getCaption();
+                EXPECT_GE (knob->getCaptionFont().getHeight(), juce::jmin (8.0f, 12.0f * scale)) << knob->getCaption();
+            }
+
+            // Captions on one line keep at least a pixel between them.
+            for (auto* a : all)
+                for (auto* b : all)
+                {
+                    if (a == b)
+                        continue;
+
+                    const auto ca = a->getCaptionBounds() + a->getPosition().toFloat();
+                    const auto cb = b->getCaptionBounds() + b->getPosition().toFloat();
+
+                    if (ca.getY() < cb.getBottom() && cb.getY() < ca.getBottom())
+                        EXPECT_FALSE (ca.expanded (0.5f, 0.0f).intersects (cb.expanded (0.5f, 0.0f)))
+                            << a->getCaption() << " " << ca.toString() << " and " << b->getCaption() << " " << cb.toString();
+                }
+        }
+    }
+} // namespace
