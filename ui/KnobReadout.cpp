@@ -136,10 +136,24 @@ namespace vt
             return juce::jmax (11.0f * scale, 10.0f);
         }
 
-        Run makeValueRun (const juce::String& text, float scale, bool wholeNumbers)
+        // Where the designed sizes would not fit the value row (the smallest editor scales), the
+        // run shrinks to fit the row less a margin on either side, down to 7 px, the smallest
+        // size at which the read-out face still reads. At scale 1 and above every value fits.
+        constexpr float leastValueHeight = 7.0f;
+
+        Run makeValueRun (const juce::String& text, float scale, bool wholeNumbers, float rowWidth)
         {
-            return makeRun (text, false, wholeNumbers, getValueNumberHeight (scale), juce::jmax (10.5f * scale, 10.0f),
-                            juce::jmax (2.5f * scale, 1.5f));
+            const auto numberHeight = getValueNumberHeight (scale);
+            const auto unitHeight = juce::jmax (10.5f * scale, 10.0f);
+            const auto gap = juce::jmax (2.5f * scale, 1.5f);
+            auto run = makeRun (text, false, wholeNumbers, numberHeight, unitHeight, gap);
+            const auto room = rowWidth - 2.0f * scale - 2.0f * juce::jmax (2.0f * scale, 1.0f);
+
+            if (!(room > 0.0f) || run.width() <= room)
+                return run;
+
+            const auto factor = juce::jmax (leastValueHeight / numberHeight, room / run.width());
+            return makeRun (text, false, wholeNumbers, numberHeight * factor, unitHeight * factor, gap * factor);
         }
 
         void paintValueBox (juce::Graphics& g, juce::Rectangle<float> area, float scale, const ValueBoxLook& look,
@@ -224,7 +238,7 @@ namespace vt
 
             if (!image.isValid())
             {
-                const auto run = makeValueRun (text, scale, wholeNumbers);
+                const auto run = makeValueRun (text, scale, wholeNumbers, area.getWidth());
 
                 if (!(run.width() + 2.0f <= pictureArea.getWidth()))
                     return false;
@@ -249,7 +263,7 @@ namespace vt
         const auto look = getValueBoxLook (slider);
 
         if (!drawCachedValueBox (g, area, scale, look, text, wholeNumbers))
-            paintValueBox (g, area, scale, look, makeValueRun (text, scale, wholeNumbers));
+            paintValueBox (g, area, scale, look, makeValueRun (text, scale, wholeNumbers, area.getWidth()));
     }
 
     namespace knob_painter_detail
@@ -257,7 +271,12 @@ namespace vt
         void drawKnobValueWithVectors (juce::Graphics& g, juce::Rectangle<float> area, float scale, juce::Slider& slider,
                                        const juce::String& text, bool wholeNumbers)
         {
-            paintValueBox (g, area, scale, getValueBoxLook (slider), makeValueRun (text, scale, wholeNumbers));
+            paintValueBox (g, area, scale, getValueBoxLook (slider), makeValueRun (text, scale, wholeNumbers, area.getWidth()));
+        }
+
+        float getValueTextWidth (const juce::String& text, float scale, bool wholeNumbers, float rowWidth)
+        {
+            return makeValueRun (text, scale, wholeNumbers, rowWidth).width();
         }
 
         NumberAndUnit splitNumberAndUnit (const juce::String& text, bool atLastSpace)

@@ -25,6 +25,10 @@ namespace vt
         void drawKnobValueWithVectors (juce::Graphics& g, juce::Rectangle<float> area, float scale, juce::Slider& slider,
                                        const juce::String& text, bool wholeNumbers);
 
+        // The width of the value box's number, gap and unit as drawn in a value row of the
+        // width: the designed sizes, made smaller where they would not fit the row.
+        float getValueTextWidth (const juce::String& text, float scale, bool wholeNumbers, float rowWidth);
+
         struct NumberAndUnit
         {
             juce::String number;

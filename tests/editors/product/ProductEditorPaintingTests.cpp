@@ -9,6 +9,7 @@
 #include "tests/support/ProcessorFixture.h"
 #include "tests/ui/RenderHarness.h"
 #include "ui/KeyedComponentImage.h"
+#include "ui/KnobReadout.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,15 @@ namespace
                 EXPECT_GE (caption.getX(), 0.0f) << knob->getCaption();
                 EXPECT_LE (caption.getRight(), (float) knob->getWidth()) << knob->getCaption();
                 EXPECT_GE (knob->getCaptionFont().getHeight(), juce::jmin (8.0f, 12.0f * scale)) << knob->getCaption();
+
+                // The value box's text, at its longest (the maximum), keeps inside the box, which
+                // keeps a scaled unit from either edge of the cell.
+                auto& slider = knob->getSlider();
+                const auto k = (float) knob->getWidth() / knob->getMetrics()->cellWidth;
+                const auto longest = slider.getTextFromValue (slider.getMaximum());
+                EXPECT_LE (vt::knob_painter_detail::getValueTextWidth (longest, k, false, (float) knob->getWidth()),
+                           (float) knob->getWidth() - 2.0f * k - 2.0f * juce::jmax (2.0f * k, 1.0f) + 0.01f)
+                    << longest;
             }
 
             // Captions on one line keep at least a pixel between them.
