@@ -1,3 +1,4 @@
+#include "tests/support/BareProcessor.h"
 #include "tests/support/MessagePump.h"
 #include "tests/ui/RenderHarness.h"
 #include "ui/ComponentProperties.h"
@@ -20,7 +21,7 @@ namespace
 
     // The smallest processor that owns a parameter, so that the slider's attachment reports its
     // gestures the way an editor's knob does.
-    class OneParameterProcessor : public juce::AudioProcessor
+    class OneParameterProcessor : public aurelle_test::BareProcessor
     {
     public:
         OneParameterProcessor()
@@ -30,24 +31,6 @@ namespace
             parameter = owned.get();
             addParameter (owned.release());
         }
-
-        const juce::String getName() const override { return "one parameter"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        using juce::AudioProcessor::processBlock;
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
 
         juce::AudioParameterFloat* parameter = nullptr;
     };

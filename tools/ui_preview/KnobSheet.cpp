@@ -1,4 +1,5 @@
 #include "tools/ui_preview/KnobSheet.h"
+#include "tools/ui_preview/SheetPainting.h"
 
 #include "resources/NamedResource.h"
 #include "ui/ComponentProperties.h"
@@ -172,19 +173,6 @@ namespace aurelle_preview
             vt::drawKnobValue (g, valueRow, k, slider, text, false);
         }
 
-        void paintBackdrop (juce::Graphics& g, juce::Rectangle<float> area)
-        {
-            g.setColour (vt::theme::background);
-            g.fillRect (area);
-
-            int size = 0;
-            if (const auto* data = vt::resources::getNamedResource ("backdrop_jpg", size))
-                g.drawImage (juce::ImageCache::getFromMemory (data, size), area, juce::RectanglePlacement::fillDestination);
-
-            g.setColour (vt::theme::background.withAlpha (0.35f));
-            g.fillRect (area);
-        }
-
         void paintNote (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification j)
         {
             g.setColour (vt::theme::textDim);
@@ -356,16 +344,6 @@ namespace aurelle_preview
             paintNote (g, "value rows of a medium knob at editor scale 2", { panel.getX() + 12.0f, top2 + 40.0f, 500.0f, 16.0f },
                        juce::Justification::centredLeft);
             return image;
-        }
-
-        bool save (const juce::Image& image, const juce::File& file)
-        {
-            file.deleteFile();
-            juce::FileOutputStream stream (file);
-            juce::PNGImageFormat png;
-            const auto ok = stream.openedOk() && png.writeImageToStream (image, stream);
-            std::cout << (ok ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
-            return ok;
         }
     } // namespace
 

@@ -19,6 +19,7 @@
 #include "ui/SurfacePainters.h"
 #include "ui/Theme.h"
 #include "tools/ui_preview/KnobSheet.h"
+#include "tools/ui_preview/SheetPainting.h"
 #include "tools/ui_preview/WidgetSheet.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,6 +29,9 @@
 
 namespace
 {
+    using aurelle_preview::paintBackdrop;
+    using aurelle_preview::save;
+
     juce::Image render (int width, int height, float scale, const std::function<void (juce::Graphics&)>& paint)
     {
         juce::Image image (juce::Image::ARGB, juce::roundToInt (width * scale), juce::roundToInt (height * scale), true,
@@ -36,33 +40,6 @@ namespace
         g.addTransform (juce::AffineTransform::scale (scale));
         paint (g);
         return image;
-    }
-
-    bool save (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        juce::PNGImageFormat png;
-        const auto ok = stream.openedOk() && png.writeImageToStream (image, stream);
-        std::cout << (ok ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
-        return ok;
-    }
-
-    // The backdrop as the editor shows it: the texture under a darkening veil.
-    void paintBackdrop (juce::Graphics& g, juce::Rectangle<float> area)
-    {
-        g.setColour (vt::theme::background);
-        g.fillRect (area);
-
-        int size = 0;
-        if (const auto* data = vt::resources::getNamedResource ("backdrop_jpg", size))
-        {
-            const auto backdrop = juce::ImageCache::getFromMemory (data, size);
-            g.drawImage (backdrop, area, juce::RectanglePlacement::fillDestination);
-        }
-
-        g.setColour (vt::theme::background.withAlpha (0.35f));
-        g.fillRect (area);
     }
 
     void paintSectionTitle (juce::Graphics& g, juce::Rectangle<float> panel, const juce::String& title, juce::Colour colour)

@@ -2,6 +2,7 @@
 #include "ui/layout/ParameterView.h"
 #include "ui/layout/Result.h"
 #include "ui/layout/TagView.h"
+#include "tests/support/BareProcessor.h"
 #include "tests/ui/layout/LayoutTestPrinting.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -80,27 +81,7 @@ namespace
     }
 
     //==============================================================================
-    class DummyProcessor : public juce::AudioProcessor
-    {
-    public:
-        const juce::String getName() const override { return "Dummy"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        using juce::AudioProcessor::processBlock;
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-    };
+    using DummyProcessor = aurelle_test::BareProcessor;
 
     class DummyEditor : public juce::AudioProcessorEditor
     {
