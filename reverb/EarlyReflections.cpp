@@ -176,17 +176,20 @@ namespace canyon_bloom
         contiguous.fill (false);
 
         // Within a chunk the predelay moves monotonically towards one target (a rounded step never
-        // passes it), so equal ends mean it held still throughout.
-        const float delay = predelay[0];
-        if (predelay[n - 1] != delay)
-            return 0;
+        // passes it), and so does each tap's delay, offset + predelay, rounded to single precision:
+        // equal ends mean that delay held still throughout, even where the predelay itself crept
+        // by less than the delay's last bit (as it does for seconds while it decays towards 0).
+        const Float4 delay = Float4::broadcast (predelay[0]), lastDelay = Float4::broadcast (predelay[n - 1]);
 
         int count = 0;
         for (size_t first = 0; first < tapOffset.size(); first += 4)
         {
-            const Float4 d = Float4::load (&tapOffset[first]) + Float4::broadcast (delay);
-            const int runs = history.findRuns (Float4::broadcast (newestPosition[0]) - d, Float4::broadcast (newestPosition[n - 1]) - d, n,
-                                               &contiguousFrames[first], &contiguousFraction[first]);
+            const Float4 offsets = Float4::load (&tapOffset[first]);
+            const Float4 d = offsets + delay;
+            const int heldStill = equalLanes (d, offsets + lastDelay);
+            if (heldStill == 0)
+                continue;
+            const int runs = heldStill & history.findRuns (Float4::broadcast (newestPosition[0]) - d, Float4::broadcast (newestPosition[n - 1]) - d, n, &contiguousFrames[first], &contiguousFraction[first]);
             for (size_t lane = 0; lane < 4; ++lane)
             {
                 contiguous[first + lane] = (runs >> lane & 1) != 0;

@@ -13,9 +13,10 @@ namespace canyon_bloom
         0.78 times as loud as the one before; scaled by the smoothed early level and by the share of
         input that freeze still lets in.
 
-        The taps follow the size at once and the predelay frame by frame. While the predelay holds
-        still, each tap reads consecutive frames at one fraction, so its reads become contiguous
-        loads; the arithmetic per frame is the same either way, so both readings give the same bits. */
+        The taps follow the size at once and the predelay frame by frame. While a tap's delay (its
+        offset plus the predelay, in single precision) holds still, the tap reads consecutive frames
+        at one fraction, so its reads become contiguous loads; the arithmetic per frame is the same
+        either way, so both readings give the same bits. */
     class EarlyReflections
     {
     public:
