@@ -246,7 +246,7 @@ namespace ambient
             return label.getBounds().toFloat();
 
         const auto row = getCaptionRow (*metrics);
-        const auto width = juce::jmin (row.getWidth(), vt::getStringWidth (captionFont, caption));
+        const auto width = vt::getStringWidth (captionFont, caption);
         return row.withSizeKeepingCentre (width, row.getHeight());
     }
 

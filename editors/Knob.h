@@ -47,7 +47,8 @@ namespace ambient
         // then narrower) where the caption would not fit its cell with a margin on either side,
         // as at the smallest editor scales.
         const juce::Font& getCaptionFont() const noexcept { return captionFont; }
-        // Where the layout form's caption text lies, in the knob's coordinates.
+        // Where the layout form's caption text lies, in the knob's coordinates, at its whole
+        // width (a caption wider than the knob would be cut short where the knob ends).
         juce::Rectangle<float> getCaptionBounds() const;
 
         void mouseEnter (const juce::MouseEvent&) override;

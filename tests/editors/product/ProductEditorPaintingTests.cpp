@@ -212,15 +212,18 @@ namespace
 
             for (auto* knob : all)
             {
+                // Every caption keeps a margin of two scaled units (at least 1.5 px) from its
+                // cell's edges, so two side by side keep twice that between them.
                 const auto caption = knob->getCaptionBounds();
-                EXPECT_GE (caption.getX(), 0.0f) << knob->getCaption();
-                EXPECT_LE (caption.getRight(), (float) knob->getWidth()) << knob->getCaption();
+                const auto k = (float) knob->getWidth() / knob->getMetrics()->cellWidth;
+                const auto margin = juce::jmax (2.0f * k, 1.5f) - 0.01f;
+                EXPECT_GE (caption.getX(), margin) << knob->getCaption();
+                EXPECT_LE (caption.getRight(), (float) knob->getWidth() - margin) << knob->getCaption();
                 EXPECT_GE (knob->getCaptionFont().getHeight(), juce::jmin (8.0f, 12.0f * scale)) << knob->getCaption();
 
                 // The value box's text, at its longest (the maximum), keeps inside the box, which
                 // keeps a scaled unit from either edge of the cell.
                 auto& slider = knob->getSlider();
-                const auto k = (float) knob->getWidth() / knob->getMetrics()->cellWidth;
                 const auto longest = slider.getTextFromValue (slider.getMaximum());
                 EXPECT_LE (vt::knob_painter_detail::getValueTextWidth (longest, k, false, (float) knob->getWidth()),
                            (float) knob->getWidth() - 2.0f * k - 2.0f * juce::jmax (2.0f * k, 1.0f) + 0.01f)
