@@ -2,9 +2,9 @@
 // the echogram composited) at editor scales 1 and 2; the echogram's costly picture drawn again,
 // and a frame of the echogram that only composites it; and a run of 10 ms audio blocks, each
 // followed by a full frame, while all twelve Vary parameters glide at the fastest rate, with the
-// counters "pictures" (how often the echogram's picture was drawn again per frame) and
-// "settingChanges" (how often its settings changed at all, which is how often an exact
-// comparison would draw it again).
+// counters "pictures" (how often the echogram's picture was drawn again per frame),
+// "textsOnly" (how often only its read-out's text was) and "settingChanges" (how often its
+// settings changed at all, which is how often an exact comparison would draw it again).
 
 #include "editors/product/CanyonBloomEditor.h"
 #include "editors/product/Echogram.h"
@@ -118,12 +118,13 @@ namespace
         auto& vary = open.processor.getVary();
         vary.setRateIndex (0); // 1/64: a new target every 31 ms at 120 bpm, so the 30 ms glides never rest
         for (int index = 0; index < 256; ++index)
-            vary.setDepth (index, 0.5f);
+            vary.setDepth (index, (float) state.range (1) * 0.01f);
 
         auto& echogram = open.echogram();
         juce::Image frame (juce::Image::ARGB, open.editor->getWidth(), open.editor->getHeight(), true, juce::SoftwareImageType());
         paintInto (frame, *open.editor);
         const auto picturesBefore = echogram.getBackgroundRenderCount();
+        const auto textsBefore = echogram.getReadoutRenderCount();
         auto lastSettings = echogram.readSettings();
         int settingChanges = 0;
 
@@ -145,12 +146,16 @@ namespace
         state.counters["pictures"] =
             benchmark::Counter ((double) (echogram.getBackgroundRenderCount() - picturesBefore), benchmark::Counter::kAvgIterations);
         state.counters["settingChanges"] = benchmark::Counter ((double) settingChanges, benchmark::Counter::kAvgIterations);
+        state.counters["textsOnly"] =
+            benchmark::Counter ((double) (echogram.getReadoutRenderCount() - textsBefore), benchmark::Counter::kAvgIterations);
     }
 } // namespace
 
 BENCHMARK_CAPTURE (echogramFrame, pictureDrawnAgain, true)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (echogramFrame, compositeOnly, false)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (varyRun)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond)->Iterations (600);
+// Depth in percent: half depth moves the curve by a pixel on nearly every frame; at 2 % the
+// read-out's text changes more often than anything else the picture shows.
+BENCHMARK (varyRun)->Args ({ 1, 50 })->Args ({ 2, 50 })->Args ({ 1, 2 })->Args ({ 2, 2 })->Unit (benchmark::kMicrosecond)->Iterations (600);
 
 int main (int argc, char** argv)
 {

@@ -100,7 +100,7 @@ namespace canyon_bloom
 
         // Vary glides decay, size, pre-delay and early level in tiny steps; the picture is drawn again
         // only when a user could see the difference (see drawsDifferently).
-        if (sizeChanged || drawsDifferently (frame, renderedSettings, settings, pixelScale))
+        if (sizeChanged || plotDrawsDifferently (frame, renderedSettings, settings, pixelScale))
         {
             juce::Image image (juce::Image::ARGB, std::max (1, imageWidth), std::max (1, imageHeight), true, juce::SoftwareImageType());
             {
@@ -111,7 +111,14 @@ namespace canyon_bloom
             }
             background = image;
             renderedSettings = settings;
+            readoutSettings = settings;
             ++backgroundRenders;
+        }
+        else if (getReadoutText (readoutSettings) != getReadoutText (settings))
+        {
+            // The decay's text changes in steps of 0.01 s, long before its curve moves by a
+            // pixel: only the text is drawn again, and the curve keeps the settings it was drawn for.
+            redrawReadout (frame, settings, toPhysical);
         }
 
         g.setOpacity (1.0f);
@@ -276,10 +283,18 @@ namespace canyon_bloom
         g.setColour (grid.withAlpha (alphaByte (18)));
         g.fillRect (juce::Rectangle<float> (rx + 0.75f * u, 6.0f * u, line, stripHeight - 2.0f * u));
 
-        const auto textX = rx + 6.0f * u;
+        renderReadoutText (g, frame, settings);
+    }
+
+    void Echogram::renderReadoutText (juce::Graphics& g, const EchogramFrame& frame, const EchogramSettings& settings) const
+    {
+        const auto u = frame.unit;
+        const auto& strip = frame.readout;
+        const auto label = vt::theme::textMuted;
+        const auto textX = strip.getX() + 6.0f * u;
         const auto textY = 9.0f * u;
         const auto textWidth = std::max (0.0f, strip.getWidth() - 6.0f * u);
-        const auto textHeight = std::max (0.0f, stripHeight - 8.0f * u);
+        const auto textHeight = std::max (0.0f, strip.getHeight() - 8.0f * u);
 
         g.setFont (vt::makeFont (vt::getUiTypeface(), 11.0f * u, juce::Font::plain));
         g.setColour (label);
@@ -289,5 +304,33 @@ namespace canyon_bloom
         g.setColour (getReadoutColour (settings));
         drawLabel (g, getReadoutText (settings), { textX, textY + textHeight / 2.0f, textWidth, textHeight / 2.0f },
                    juce::Justification::centredLeft);
+    }
+
+    void Echogram::redrawReadout (const EchogramFrame& frame, const EchogramSettings& settings,
+                                  const juce::AffineTransform& toPhysical)
+    {
+        // From a unit left of the text to the right edge: nothing else of the picture reaches
+        // there (the last decade label ends at most 7 units right of the plot, the text starts
+        // 12 units right of it), so the panel's pixels and the new text give the whole picture
+        // drawn again.
+        const auto u = frame.unit;
+        const auto left = frame.readout.getX() + 5.0f * u;
+        const auto area = juce::Rectangle<float> (left, 0.0f, std::max (0.0f, (float) getWidth() - left), (float) getHeight())
+                              .transformedBy (toPhysical)
+                              .getSmallestIntegerContainer()
+                              .getIntersection (background.getBounds());
+
+        if (!area.isEmpty())
+        {
+            background.clear (area);
+            juce::Graphics g (background);
+            g.reduceClipRegion (area);
+            g.drawImageAt (panel, 0, 0);
+            g.addTransform (toPhysical);
+            renderReadoutText (g, frame, settings);
+        }
+
+        readoutSettings = settings;
+        ++readoutRenders;
     }
 } // namespace canyon_bloom

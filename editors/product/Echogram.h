@@ -42,12 +42,20 @@ namespace canyon_bloom
 
         /** How often the costly picture has been drawn: for tests and benchmarks. */
         int getBackgroundRenderCount() const noexcept { return backgroundRenders; }
+        /** How often only the read-out's text was drawn again into the picture. */
+        int getReadoutRenderCount() const noexcept { return readoutRenders; }
+        /** The settings whose read-out text the picture shows. */
+        const EchogramSettings& getReadoutSettings() const noexcept { return readoutSettings; }
 
     private:
         // The display panel, level grid and level labels: what depends on the size alone.
         void renderPanel (juce::Graphics& g, juce::Rectangle<float> bounds, const EchogramFrame& frame) const;
         // Over the panel: decade marks, the decay curve, the static taps and the read-out.
         void renderSettingsLayer (juce::Graphics& g, const EchogramFrame& frame, const EchogramSettings& settings) const;
+        // The read-out's two lines of text, in the strip right of its separator.
+        void renderReadoutText (juce::Graphics& g, const EchogramFrame& frame, const EchogramSettings& settings) const;
+        // Draws only the read-out's text again into the picture, over the panel's own pixels.
+        void redrawReadout (const EchogramFrame& frame, const EchogramSettings& settings, const juce::AffineTransform& toPhysical);
         void paintWetLine (juce::Graphics& g, const EchogramFrame& frame) const;
         void paintLitTaps (juce::Graphics& g, const EchogramFrame& frame, const EchogramSettings& settings) const;
 
@@ -55,6 +63,8 @@ namespace canyon_bloom
         juce::Image background;
         juce::Image panel; // the part of background that depends on the size alone
         EchogramSettings renderedSettings;
+        EchogramSettings readoutSettings; // those of the read-out's text, which may be newer
+        int readoutRenders = 0;
         int lastBlockCount = 0;
         float wetLevel = 0.0f;
         float inputGlow = 0.0f;

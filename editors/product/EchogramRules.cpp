@@ -195,7 +195,13 @@ namespace canyon_bloom
     bool drawsDifferently (const EchogramFrame& frame, const EchogramSettings& rendered,
                            const EchogramSettings& current, float pixelScale)
     {
-        if (rendered.decaySeconds <= 0.0f || rendered.freeze != current.freeze || drawsTaps (rendered) != drawsTaps (current) || getReadoutText (rendered) != getReadoutText (current) || getVisibleDecadeMarks (rendered.decaySeconds).size() != getVisibleDecadeMarks (current.decaySeconds).size())
+        return getReadoutText (rendered) != getReadoutText (current) || plotDrawsDifferently (frame, rendered, current, pixelScale);
+    }
+
+    bool plotDrawsDifferently (const EchogramFrame& frame, const EchogramSettings& rendered,
+                               const EchogramSettings& current, float pixelScale)
+    {
+        if (rendered.decaySeconds <= 0.0f || rendered.freeze != current.freeze || drawsTaps (rendered) != drawsTaps (current) || getVisibleDecadeMarks (rendered.decaySeconds).size() != getVisibleDecadeMarks (current.decaySeconds).size())
             return true;
 
         if (rendered == current)

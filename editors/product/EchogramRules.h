@@ -116,4 +116,9 @@ namespace canyon_bloom
         drawn again on nearly every frame for changes nobody can see. */
     bool drawsDifferently (const EchogramFrame& frame, const EchogramSettings& rendered,
                            const EchogramSettings& current, float pixelScale);
+
+    /** drawsDifferently apart from the read-out's text: whether anything of the plot (curve, decade
+        marks, taps) or freeze would look different. */
+    bool plotDrawsDifferently (const EchogramFrame& frame, const EchogramSettings& rendered,
+                               const EchogramSettings& current, float pixelScale);
 } // namespace canyon_bloom

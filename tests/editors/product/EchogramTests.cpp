@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
     using canyon_bloom::Echogram;
@@ -125,6 +127,55 @@ namespace
         processSilence (480);
         render (2.0f);
         EXPECT_EQ (echogram.getBackgroundRenderCount(), 4);
+    }
+
+    TEST_F (EchogramTest, aNewReadoutTextAloneDrawsOnlyTheTextAgainAsTheWholePictureWouldShowIt)
+    {
+        set ("decayman", 1.0f);
+        const auto frame = canyon_bloom::computeEchogramFrame (336.0f, 48.0f, 1.0f);
+        const auto split = (int) std::ceil (frame.readout.getX() + 5.0f);
+
+        // Each pair moves no curve point, tap or decade line by a pixel but changes the text; the
+        // second has the 10 s decade label, the one nearest the read-out.
+        for (const auto& [from, to] : { std::pair (2.5f, 2.51f), std::pair (14.0f, 14.1f) })
+        {
+            SCOPED_TRACE (to);
+            set ("decay", from);
+            processSilence (480);
+            const auto before = render();
+            const auto pictures = echogram.getBackgroundRenderCount();
+            const auto texts = echogram.getReadoutRenderCount();
+
+            set ("decay", to);
+            processSilence (480);
+            const auto after = render();
+            render();
+            EXPECT_EQ (echogram.getBackgroundRenderCount(), pictures);
+            EXPECT_EQ (echogram.getReadoutRenderCount(), texts + 1) << "drawn once";
+            EXPECT_EQ (echogram.getReadoutSettings(), echogram.readSettings());
+
+            // Left of the text the picture is the one drawn before; the text's part is what a
+            // picture drawn afresh shows there.
+            Echogram fresh (processor);
+            fresh.setSize (336, 48);
+            const auto afresh = vt::test::renderComponent (fresh);
+            const vt::test::ScopedFailureDump dump (after, "readout");
+            int differentLeft = 0;
+            int differentText = 0;
+            int changedText = 0;
+
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 336; ++x)
+                {
+                    const auto pixel = after.getPixelAt (x, y);
+                    (x < split ? differentLeft : differentText) += pixel != (x < split ? before : afresh).getPixelAt (x, y) ? 1 : 0;
+                    changedText += x >= split && pixel != before.getPixelAt (x, y) ? 1 : 0;
+                }
+
+            EXPECT_EQ (differentLeft, 0);
+            EXPECT_EQ (differentText, 0);
+            EXPECT_GT (changedText, 10) << "the new text shows";
+        }
     }
 
     TEST_F (EchogramTest, freezeShowsTheFlatCurveTheRoseReadoutAndNoTaps)
