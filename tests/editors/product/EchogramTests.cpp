@@ -154,7 +154,7 @@ namespace
             EXPECT_EQ (echogram.getReadoutRenderCount(), texts + 1) << "drawn once";
             EXPECT_EQ (echogram.getReadoutSettings(), echogram.readSettings());
 
-            // Left of the text the picture is the one drawn before; the text's part is what a
+            // Left of the text the picture is the one drawn before; the text's strip is what a
             // picture drawn afresh shows there.
             Echogram fresh (processor);
             fresh.setSize (336, 48);
