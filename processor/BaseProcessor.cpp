@@ -82,7 +82,12 @@ namespace ambient
         // Until the host prepares us, behave as a host at its most common defaults would.
         setRateAndBufferSizeDetails (44100.0, 1024);
 
-        recordInitialStateWhenConstructed();
+        // On the message thread the posted call cannot run before the most-derived constructor
+        // has returned. JUCE's Linux VST3 client constructs us on the host's thread while its own
+        // message thread runs, where the call could reach a half-built object: there whoever
+        // creates the processor records the initial state once it is complete.
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            recordInitialStateWhenConstructed();
     }
 
     BaseProcessor::~BaseProcessor()

@@ -123,11 +123,15 @@ namespace ambient
         // typed name and a change message follows. A failure changes nothing and says why.
         UserPresetSaveResult saveUserPreset (const juce::String& name, const juce::String& category);
 
+        // Posts the recording of the first undo snapshot, taken on the message thread if nothing
+        // else has started the history by then. Call once the most-derived object is complete;
+        // the constructor does it itself when it runs on the message thread.
+        void recordInitialStateWhenConstructed();
+
     private:
         juce::ValueTree copyLiveState();
         void replaceExtraAndVary (juce::ValueTree& tree);
         void restartHistory();
-        void recordInitialStateWhenConstructed();
 
         // Held while the live tree is copied, replaced or its root properties are touched, and
         // around currentProgram and currentPresetName: a host may save or restore on its own

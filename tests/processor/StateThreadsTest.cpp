@@ -1,6 +1,7 @@
 #include "processor/StateTestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace aurelle_test;
@@ -101,4 +102,38 @@ TEST (StateThreads, restoresAndSavesFromAnotherThreadDuringProcessingAndAutomati
     EXPECT_EQ (processor.getCurrentProgram(), 4);
     EXPECT_EQ (processor.getCurrentPresetName(), "Velvet Hall");
     EXPECT_EQ (processor.getHistorySize(), 1);
+}
+
+// JUCE's Linux VST3 client builds the processor on the host's thread while its own message
+// thread runs. The first undo snapshot must wait until the whole object exists. A product whose
+// constructor takes its time shows it: a snapshot posted from the base's constructor runs in the
+// middle of it, which ThreadSanitizer reports as a race on the object's virtual table.
+TEST (StateThreads, aProcessorBuiltOnAnotherThreadTakesItsFirstSnapshotOnceComplete)
+{
+    struct SlowToFinish : canyon_bloom::CanyonBloomProcessor
+    {
+        SlowToFinish() { std::this_thread::sleep_for (std::chrono::milliseconds (50)); }
+    };
+
+    std::unique_ptr<SlowToFinish> processor;
+    std::atomic<bool> built{ false };
+
+    std::thread host ([&]
+                      {
+        auto made = std::make_unique<SlowToFinish>();
+        made->recordInitialStateWhenConstructed();
+        processor = std::move (made);
+        built.store (true); });
+
+    // The message thread keeps running while the other thread builds, as the client's does.
+    while (!built.load())
+        pumpMessages (1);
+    host.join();
+
+    ASSERT_NE (processor, nullptr);
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return processor->getHistorySize() == 1; },
+                                    2000));
+    EXPECT_EQ (processor->getHistoryIndex(), 0);
+    EXPECT_FALSE (processor->canUndo());
 }
