@@ -23,3 +23,15 @@ if(AURELLE_FUZZERS)
     add_compile_options(-fsanitize=fuzzer-no-link)
     add_link_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# With UndefinedBehaviorSanitizer on, JUCE's drawing and windowing modules are much of the
+# sanitizer build's compile time, and no outside input reaches them: the state and preset readers
+# that the fuzzers drive sit in juce_core and juce_data_structures, which keep it. The drawing
+# modules keep AddressSanitizer, which sees our memory faults wherever they surface.
+function(aurelle_relax_sanitizers_for_juce_drawing target)
+    if(AURELLE_SANITIZE MATCHES "undefined")
+        file(GLOB drawing_sources "${JUCE_MODULES_DIR}/juce_gui_basics/*.cpp" "${JUCE_MODULES_DIR}/juce_gui_extra/*.cpp"
+             "${JUCE_MODULES_DIR}/juce_graphics/*.cpp")
+        set_property(SOURCE ${drawing_sources} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=undefined)
+    endif()
+endfunction()

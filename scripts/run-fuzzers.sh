@@ -42,5 +42,14 @@ fuzz() {
     return "$status"
 }
 
-fuzz aurelle_fuzz_staterestore tests/fuzz/corpus/state
-fuzz aurelle_fuzz_presetfile tests/fuzz/corpus/preset
+# Each fuzzer is one process on one core, so the two run side by side; each one's summary is
+# printed when both are done, and either one failing fails the stage.
+fuzz aurelle_fuzz_staterestore tests/fuzz/corpus/state > "$findings/staterestore.summary" 2>&1 &
+state_fuzzer=$!
+fuzz aurelle_fuzz_presetfile tests/fuzz/corpus/preset > "$findings/presetfile.summary" 2>&1 &
+preset_fuzzer=$!
+status=0
+wait "$state_fuzzer" || status=1
+wait "$preset_fuzzer" || status=1
+cat "$findings/staterestore.summary" "$findings/presetfile.summary"
+exit "$status"
