@@ -124,8 +124,9 @@ namespace ambient
         UserPresetSaveResult saveUserPreset (const juce::String& name, const juce::String& category);
 
         // Posts the recording of the first undo snapshot, taken on the message thread if nothing
-        // else has started the history by then. Call once the most-derived object is complete;
-        // the constructor does it itself when it runs on the message thread.
+        // else has started the history by then (so a second call changes nothing). Call it once
+        // the most-derived object is complete; the constructor does it itself when it runs on the
+        // message thread.
         void recordInitialStateWhenConstructed();
 
     private:

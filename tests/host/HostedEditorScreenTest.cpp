@@ -35,6 +35,7 @@ namespace
 
         // Around the window the screen stays as the bare server left it.
         const auto outside = screen.grab ({ area.getRight() + 20, area.getY(), 40, 40 });
+        ASSERT_TRUE (outside.isValid());
         EXPECT_EQ (countPainted (outside), 0);
     }
 } // namespace

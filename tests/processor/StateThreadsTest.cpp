@@ -106,13 +106,19 @@ TEST (StateThreads, restoresAndSavesFromAnotherThreadDuringProcessingAndAutomati
 
 // JUCE's Linux VST3 client builds the processor on the host's thread while its own message
 // thread runs. The first undo snapshot must wait until the whole object exists. A product whose
-// constructor takes its time shows it: a snapshot posted from the base's constructor runs in the
-// middle of it, which ThreadSanitizer reports as a race on the object's virtual table.
+// constructor takes its time and then sets a value shows it: a snapshot posted from the base's
+// constructor runs in the middle of it, misses the value (so Undo would have something to undo)
+// and, under ThreadSanitizer, races with the object's virtual table.
 TEST (StateThreads, aProcessorBuiltOnAnotherThreadTakesItsFirstSnapshotOnceComplete)
 {
     struct SlowToFinish : canyon_bloom::CanyonBloomProcessor
     {
-        SlowToFinish() { std::this_thread::sleep_for (std::chrono::milliseconds (50)); }
+        SlowToFinish()
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            auto* size = getValueTreeState().getParameter ("size");
+            size->setValueNotifyingHost (size->convertTo0to1 (77.0f));
+        }
     };
 
     std::unique_ptr<SlowToFinish> processor;
@@ -135,5 +141,5 @@ TEST (StateThreads, aProcessorBuiltOnAnotherThreadTakesItsFirstSnapshotOnceCompl
                                     { return processor->getHistorySize() == 1; },
                                     2000));
     EXPECT_EQ (processor->getHistoryIndex(), 0);
-    EXPECT_FALSE (processor->canUndo());
+    EXPECT_FALSE (processor->canUndo()); // the snapshot holds the finished object's size
 }
