@@ -6,6 +6,7 @@
 #include "editors/Knob.h"
 #include "editors/product/CanyonBloomEditor.h"
 #include "reverb/CanyonBloomProcessor.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorFixture.h"
 #include "tests/ui/RenderHarness.h"
 #include "ui/KeyedComponentImage.h"
@@ -195,6 +196,36 @@ namespace
 
         EXPECT_GT (largestDifference (on.getClippedImage (bounds), off.getClippedImage (bounds)), 20);
         expectVectorPixels (on, renderWithVectors());
+    }
+
+    // What the kept pictures hold must follow the host: a changed manual-decay switch (drawn into
+    // the kept background with the decay box) or space type (a kept picture of its box) shows
+    // after one refresh as an editor opened afresh on the same settings paints it.
+    TEST_F (ProductEditorPainting, aHostChangeShowsAfterOneRefreshAsAFreshEditorPaintsIt)
+    {
+        const struct
+        {
+            const char* id;
+            float value;
+        } changes[] = { { "decayman", 1.0f }, { "type", 3.0f }, { "decayman", 0.0f } };
+
+        auto before = render();
+        for (const auto& change : changes)
+        {
+            SCOPED_TRACE (testing::Message() << change.id << " " << change.value);
+            set (change.id, change.value);
+            aurelle_test::pumpMessagesFor (120); // a few 33 ms refreshes
+            const auto updated = render();
+            const vt::test::ScopedFailureDump dump (updated, "updated");
+            EXPECT_GT (largestDifference (updated, before), 20) << "the change shows at all";
+            before = updated;
+
+            std::unique_ptr<juce::AudioProcessorEditor> fresh{ processor.createEditor() };
+            fresh->setSize (editor.getWidth(), editor.getHeight());
+            const auto expected = vt::test::renderComponent (*fresh);
+            const vt::test::ScopedFailureDump freshDump (expected, "fresh");
+            expectVectorPixels (updated, expected);
+        }
     }
 
     TEST_F (ProductEditorPainting, captionsKeepTheirDesignedSizeAtScaleOneAndKeepApartAtEveryScale)
