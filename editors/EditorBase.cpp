@@ -9,6 +9,8 @@
 #include "ui/KeyedComponentImage.h"
 #include "ui/Theme.h"
 
+#include <cmath>
+
 namespace ambient
 {
     namespace
@@ -53,6 +55,9 @@ namespace ambient
 
     EditorBase::~EditorBase()
     {
+        cancelPendingUpdate();
+        hostAnswerWait.stopTimer();
+
         // Children must stop referring to the look before it goes with the members.
         if (&getLookAndFeel() == &lookAndFeel)
             setLookAndFeel (nullptr);
@@ -60,14 +65,41 @@ namespace ambient
 
     float EditorBase::getScale() const
     {
-        return designWidth > 0 ? (float) getWidth() / (float) designWidth : 1.0f;
+        return designWidth > 0 ? (float) getContentBounds().getWidth() / (float) designWidth : 1.0f;
+    }
+
+    juce::Rectangle<int> EditorBase::getContentBounds() const
+    {
+        const auto bounds = getLocalBounds();
+
+        if (!usesLayout || designWidth <= 0 || designHeight <= 0 || bounds.isEmpty())
+            return bounds;
+
+        const auto width = (float) bounds.getWidth();
+        const auto height = (float) bounds.getHeight();
+        const auto heightForWidth = width * (float) designHeight / (float) designWidth;
+
+        // A constrained size is the ratio rounded to whole pixels.
+        if (std::abs (height - heightForWidth) <= 1.0f)
+            return bounds;
+
+        if (height > heightForWidth)
+        {
+            const auto contentHeight = nearest (heightForWidth);
+            return { 0, (bounds.getHeight() - contentHeight) / 2, bounds.getWidth(), contentHeight };
+        }
+
+        const auto contentWidth = juce::jmin (bounds.getWidth(), nearest (height * (float) designWidth / (float) designHeight));
+        return { (bounds.getWidth() - contentWidth) / 2, 0, contentWidth, bounds.getHeight() };
     }
 
     juce::Rectangle<int> EditorBase::getBodyBounds() const
     {
         const auto s = getScale();
+        const auto content = getContentBounds();
         const auto top = trunc (36.0f * s);
-        return { 0, top, getWidth(), juce::jmax (0, juce::jmax (0, getHeight() - top) - trunc (26.0f * s)) };
+        return { content.getX(), content.getY() + top, content.getWidth(),
+                 juce::jmax (0, juce::jmax (0, content.getHeight() - top) - trunc (26.0f * s)) };
     }
 
     void EditorBase::paintBody (juce::Graphics&, juce::Rectangle<int>) {}
@@ -76,23 +108,27 @@ namespace ambient
     void EditorBase::resized()
     {
         const auto s = getScale();
-        getProperties().set (vt::getPropertyKeys().darkTop, nearest (36.0f * s));
+        const auto content = getContentBounds();
+        getProperties().set (vt::getPropertyKeys().darkTop, content.getY() + nearest (36.0f * s));
 
         if (usesLayout)
-            layOutLayoutHeader (s);
+            layOutLayoutHeader (s, content);
         else
             layOutPlainHeader (s);
 
         helpBar.scale = s;
         helpBar.repaint();
-        const auto helpHeight = juce::jmin (getHeight(), usesLayout ? nearest (26.0f * s) : trunc (26.0f * s));
-        helpBar.setBounds (0, getHeight() - helpHeight, getWidth(), helpHeight);
+        const auto helpHeight = juce::jmin (content.getHeight(), usesLayout ? nearest (26.0f * s) : trunc (26.0f * s));
+        helpBar.setBounds (content.getX(), content.getBottom() - helpHeight, content.getWidth(), helpHeight);
 
         layoutBody (getBodyBounds());
 
         if (usesLayout && layoutResult != nullptr)
             for (auto& entry : sectionDice.entries)
-                layoutResult->place (*entry.button, entry.cell, s);
+                layoutResult->place (*entry.button, entry.cell, s, content.getPosition());
+
+        if (usesLayout)
+            noteHostSize();
     }
 
     void EditorBase::layOutPlainHeader (float s)
@@ -130,12 +166,12 @@ namespace ambient
         presetBar.setBounds (left + (between - presetWidth) / 2, y, presetWidth, barHeight);
     }
 
-    void EditorBase::layOutLayoutHeader (float s)
+    void EditorBase::layOutLayoutHeader (float s, juce::Rectangle<int> content)
     {
         lookAndFeel.scale = s;
         lookAndFeel.compact = true;
 
-        const auto designUnitsWide = (float) getWidth() / s;
+        const auto designUnitsWide = (float) content.getWidth() / s;
 
         // The extents of the texts that vt::drawHeader draws at the left.
         auto nameEnd = kernedWidth (vt::getBrandFont (17.0f, vt::brandLight), 0.3f, juce::String ("Aurelle").toUpperCase()) + 14.0f;
@@ -151,9 +187,9 @@ namespace ambient
         const auto centred = designUnitsWide / 2.0f - presetWidth / 2.0f;
         const auto presetX = nameEnd > centred ? nameEnd : juce::jmin (right - presetWidth, centred);
 
-        const auto toPixels = [s] (float x, float y, float w, float h)
+        const auto toPixels = [s, origin = content.getPosition()] (float x, float y, float w, float h)
         {
-            return juce::Rectangle<int> (nearest (x * s), nearest (y * s), nearest (w * s), nearest (h * s));
+            return juce::Rectangle<int> (nearest (x * s), nearest (y * s), nearest (w * s), nearest (h * s)) + origin;
         };
 
         presetBar.setBounds (toPixels (presetX, 7.0f, presetWidth, 22.0f));
@@ -163,14 +199,22 @@ namespace ambient
     //==============================================================================
     void EditorBase::paint (juce::Graphics& g)
     {
+        const auto content = getContentBounds();
+
+        if (content != getLocalBounds())
+            g.fillAll (vt::theme::background);
+
+        const juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (content.getPosition());
+        g.reduceClipRegion (content.withZeroOrigin());
         paintBackgroundLayer (g, getScale());
-        paintBody (g, getBodyBounds());
+        paintBody (g, getBodyBounds() - content.getPosition());
     }
 
     void EditorBase::paintBackgroundLayer (juce::Graphics& g, float s)
     {
-        const auto width = getWidth();
-        const auto height = getHeight();
+        const auto width = getContentBounds().getWidth();
+        const auto height = getContentBounds().getHeight();
         const auto pixelScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
         const auto layerWidth = nearest ((float) width * pixelScale);
         const auto layerHeight = nearest ((float) height * pixelScale);
@@ -205,9 +249,10 @@ namespace ambient
     void EditorBase::paintBackground (juce::Graphics& g)
     {
         const auto s = getScale();
-        const auto bounds = getLocalBounds().toFloat();
+        const auto bounds = getContentBounds().withZeroOrigin().toFloat();
 
-        g.fillAll (vt::theme::background);
+        g.setColour (vt::theme::background);
+        g.fillRect (bounds);
         paintBackdrop (g);
 
         juce::ColourGradient shade (vt::theme::background.withAlpha (0.18f), 0.0f, 0.0f,
@@ -241,8 +286,9 @@ namespace ambient
     void EditorBase::paintBackdrop (juce::Graphics& g)
     {
         const auto pixelScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-        const auto image = BackdropCache::getShared().get (backdropName, nearest ((float) getWidth() * pixelScale),
-                                                           nearest ((float) getHeight() * pixelScale));
+        const auto area = getContentBounds().withZeroOrigin();
+        const auto image = BackdropCache::getShared().get (backdropName, nearest ((float) area.getWidth() * pixelScale),
+                                                           nearest ((float) area.getHeight() * pixelScale));
 
         if (!image.isValid())
             return;
@@ -250,7 +296,7 @@ namespace ambient
         juce::Graphics::ScopedSaveState state (g);
         g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
         g.setOpacity (1.0f);
-        g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        g.drawImage (image, area.toFloat(), juce::RectanglePlacement::stretchToFit);
     }
 
     void EditorBase::paintOverChildren (juce::Graphics& g)
@@ -297,7 +343,92 @@ namespace ambient
         if (auto* bounds = getConstrainer(); bounds != nullptr && designHeight > 0)
             bounds->setFixedAspectRatio ((double) designWidth / (double) designHeight);
 
+        lastFittingSize = { designWidth, designHeight };
         setSize (designWidth, designHeight);
+    }
+
+    //==============================================================================
+    bool EditorBase::fitsDesign (juce::Point<int> size)
+    {
+        const auto* limits = getConstrainer();
+
+        if (limits == nullptr || designWidth <= 0 || designHeight <= 0)
+            return true;
+
+        const auto heightForWidth = (float) size.x * (float) designHeight / (float) designWidth;
+
+        return std::abs ((float) size.y - heightForWidth) <= 1.0f && size.x >= limits->getMinimumWidth() && size.x <= limits->getMaximumWidth() && size.y >= limits->getMinimumHeight() - 1 && size.y <= limits->getMaximumHeight() + 1;
+    }
+
+    juce::Point<int> EditorBase::getFittingSize (juce::Point<int> hostSize)
+    {
+        const auto* limits = getConstrainer();
+
+        if (limits == nullptr || designWidth <= 0 || designHeight <= 0 || hostSize.x <= 0 || hostSize.y <= 0)
+            return hostSize;
+
+        const auto ratio = (float) designWidth / (float) designHeight;
+        const auto reference = lastFittingSize.x > 0 && lastFittingSize.y > 0 ? lastFittingSize : juce::Point<int> (designWidth, designHeight);
+        const auto widthMoved = std::abs (std::log ((float) hostSize.x / (float) reference.x));
+        const auto heightMoved = std::abs (std::log ((float) hostSize.y / (float) reference.y));
+
+        // The side the user dragged leads, as a corner grip's constrainer would have it.
+        if (widthMoved >= heightMoved)
+        {
+            const auto width = juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), hostSize.x);
+            return { width, nearest ((float) width / ratio) };
+        }
+
+        const auto height = juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), hostSize.y);
+        return { nearest ((float) height * ratio), height };
+    }
+
+    void EditorBase::noteHostSize()
+    {
+        const juce::Point<int> size (getWidth(), getHeight());
+
+        if (fitsDesign (size))
+            lastFittingSize = size;
+        else if (size != lastAskedSize)
+            triggerAsyncUpdate();
+    }
+
+    void EditorBase::handleAsyncUpdate()
+    {
+        const juce::Point<int> hostSize (getWidth(), getHeight());
+
+        // Asked once for a size: a host that gives the same size again keeps it, and asking
+        // again would only go round in circles with it.
+        if (!usesLayout || fitsDesign (hostSize) || hostSize == lastAskedSize)
+            return;
+
+        lastAskedSize = hostSize;
+
+        // JUCE's plug-in wrappers pass a change of the editor's size on to the host as a resize
+        // request. Most hosts answer with that size before the request returns, some a moment
+        // later; a host whose view still holds the editor at its own size after that has refused,
+        // and the editor goes back to that size and draws the design inside it.
+        const juce::Component::SafePointer<juce::Component> host (getParentComponent());
+        const auto heldByHost = host != nullptr && host->getWidth() == hostSize.x && host->getHeight() == hostSize.y;
+        const juce::Component::SafePointer<EditorBase> self (this);
+        const auto fitting = getFittingSize (hostSize);
+
+        setSize (fitting.x, fitting.y);
+
+        if (self != nullptr && heldByHost && host != nullptr && host->getLocalBounds().getBottomRight() == hostSize && getLocalBounds().getBottomRight() == fitting)
+        {
+            unansweredHostSize = hostSize;
+            hostAnswerWait.startTimer (hostAnswerMilliseconds);
+        }
+    }
+
+    void EditorBase::stopWaitingForTheHost()
+    {
+        hostAnswerWait.stopTimer();
+        const auto* host = getParentComponent();
+
+        if (host != nullptr && host->getLocalBounds().getBottomRight() == unansweredHostSize && getLocalBounds().getBottomRight() != unansweredHostSize)
+            setSize (unansweredHostSize.x, unansweredHostSize.y);
     }
 
     //==============================================================================

@@ -4,6 +4,7 @@
 #include "editors/PresetBar.h"
 #include "editors/RandomBar.h"
 #include "ui/HelpBar.h"
+#include "ui/JuceCompatTimers.h"
 #include "ui/ScopedDefaultLookAndFeel.h"
 #include "ui/SectionDice.h"
 #include "ui/layout/Result.h"
@@ -26,7 +27,14 @@ namespace ambient
     // until initialiseLayout takes a solved layout's size). Until then the header uses the plain
     // arrangement; afterwards the layout arrangement, with resize limits of 0.6 to 2.5 times the
     // design size at a fixed aspect ratio.
-    class EditorBase : public juce::AudioProcessorEditor, public juce::FileDragAndDropTarget
+    //
+    // Some hosts size the view to whatever their window has become without asking the editor
+    // first. At such a size the layout arrangement draws the design at the largest scale that fits
+    // both ways, centred, with the plain background around it, and asks the host once to take the
+    // nearest size the editor allows.
+    class EditorBase : public juce::AudioProcessorEditor,
+                       public juce::FileDragAndDropTarget,
+                       private juce::AsyncUpdater
     {
     public:
         explicit EditorBase (BaseProcessor& processor);
@@ -38,7 +46,9 @@ namespace ambient
 
         // Places the derived editor's controls in the body rectangle (pixels); called by resized.
         virtual void layoutBody (juce::Rectangle<int> body) = 0;
-        // Paints the derived editor's body; called last by paint. Does nothing by default.
+        // Paints the derived editor's body; called last by paint, with the graphics' origin at the
+        // design's top-left corner (getContentBounds) and the body measured from there. Does
+        // nothing by default.
         virtual void paintBody (juce::Graphics& g, juce::Rectangle<int> body);
 
         // Switches to the layout arrangement and sizes the editor from a solved layout: section
@@ -49,11 +59,25 @@ namespace ambient
 
         // The body between header and help bar, in pixels.
         juce::Rectangle<int> getBodyBounds() const;
-        // The editor's width over its design width; 1 when the design width is 0 or less.
+        // The design's width on screen over the design width; 1 when the design width is 0 or
+        // less. The design fills the editor's width except at a host size off its aspect ratio.
         float getScale() const;
 
+        // Where the design is drawn, in the editor's coordinates: the whole editor, except in the
+        // layout arrangement at a size more than a pixel off the design's aspect ratio, where it
+        // is the largest area of that ratio, centred.
+        juce::Rectangle<int> getContentBounds() const;
+
+        // The size to ask a host for instead of the given one: the design's aspect ratio within the
+        // resize limits, following the side that moved further from the last size that fitted.
+        juce::Point<int> getFittingSize (juce::Point<int> hostSize);
+
+        // How long a host that has not answered such a request at once gets to answer it.
+        static constexpr int hostAnswerMilliseconds = 250;
+
         // The base fill, backdrop, shade, frame and header, then the derived editor's unchanging
-        // body painting (setUnchangingBodyPainter), all painted with vectors. Nothing in them
+        // body painting (setUnchangingBodyPainter), all painted with vectors at the design's size
+        // on screen (getContentBounds), from the graphics' origin. Nothing in them
         // changes while the size and the scale stay (the drop highlight is drawn over the
         // children), so paint keeps them as one opaque image at the physical size and only
         // composites it; an editor too large for that gets this on every paint instead.
@@ -130,10 +154,23 @@ namespace ambient
 
     private:
         void layOutPlainHeader (float s);
-        void layOutLayoutHeader (float s);
+        void layOutLayoutHeader (float s, juce::Rectangle<int> content);
         void paintBackdrop (juce::Graphics& g);
         void paintBackgroundLayer (juce::Graphics& g, float s);
         void updateDropHighlight (juce::Point<int> position);
+
+        // At a size that does not fit the design, asks the host (once per size it gives) for the
+        // fitting one; a host that keeps its own size gets the editor back at that size.
+        bool fitsDesign (juce::Point<int> size);
+        void noteHostSize();
+        void handleAsyncUpdate() override;
+        void stopWaitingForTheHost();
+
+        juce::Point<int> lastFittingSize;
+        juce::Point<int> lastAskedSize;
+        juce::Point<int> unansweredHostSize;
+        vt::TimedCallback hostAnswerWait{ [this]
+                                          { stopWaitingForTheHost(); } };
 
         const vt::layout::Result* layoutResult = nullptr;
 

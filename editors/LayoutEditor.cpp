@@ -167,9 +167,10 @@ namespace effect_layout
     void Editor::layoutBody (juce::Rectangle<int>)
     {
         const auto s = getScale();
+        const auto origin = getContentBounds().getPosition();
 
         for (const auto& [name, view] : views)
-            result.place (*view, name, s);
+            result.place (*view, name, s, origin);
     }
 
     void Editor::paintKeptBody (juce::Graphics&) {}

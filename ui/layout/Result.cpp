@@ -71,7 +71,7 @@ namespace vt::layout
         return { left, top, right - left, bottom - top };
     }
 
-    void Result::place (juce::Component& component, const juce::String& cellName, float scale) const
+    void Result::place (juce::Component& component, const juce::String& cellName, float scale, juce::Point<int> origin) const
     {
         auto bounds = getCellBounds (cellName, scale);
 
@@ -88,6 +88,9 @@ namespace vt::layout
 
         // Cells are in editor coordinates; a component inside a panel needs them in its parent's space.
         // A missing cell stays the empty rectangle at the parent's origin rather than a shifted one.
+        if (findCell (cellName) != nullptr)
+            bounds += origin;
+
         auto* editor = findEditorAncestor (component);
         auto* parent = component.getParentComponent();
         if (findCell (cellName) != nullptr && editor != nullptr && parent != nullptr && parent != editor)

@@ -69,8 +69,11 @@ namespace vt::layout
         juce::Rectangle<int> getCellBounds (const juce::String& name, float scale) const;
 
         /** Puts the component on its cell, in the coordinates of its parent measured from the nearest
-            editor ancestor, and gives a knob in a lane its section colour. */
-        void place (juce::Component& component, const juce::String& cellName, float scale) const;
+            editor ancestor, and gives a knob in a lane its section colour. The origin is where the
+            design's top-left corner lies in the editor: the editor's own, unless a host holds the
+            editor at a size off the design's aspect ratio and the design sits inside it. */
+        void place (juce::Component& component, const juce::String& cellName, float scale,
+                    juce::Point<int> origin = {}) const;
 
         /** Paints the section panels with their titles, the separators between lanes, the lane strips
             (dimmed where laneActive says no; an empty function counts every lane as active) and the

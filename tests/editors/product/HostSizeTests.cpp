@@ -1,0 +1,272 @@
+// The product editor at a size a host forces on it without asking first, as hosts that resize
+// the view to whatever their window has become do: the design drawn whole at the scale that fits
+// both ways, centred on the plain background, and the host asked once for the fitting size.
+
+#include "editors/product/CanyonBloomEditor.h"
+#include "reverb/CanyonBloomProcessor.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/ProcessorFixture.h"
+#include "tests/ui/RenderHarness.h"
+#include "ui/Theme.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+    using canyon_bloom::CanyonBloomEditor;
+
+    constexpr int hostAnswerTime = ambient::EditorBase::hostAnswerMilliseconds;
+
+    // What JUCE's VST3 wrapper is to the editor: a parent that the host sizes (the editor follows
+    // without that counting as a request), and that takes any change of the editor's own size
+    // as a request to the host, which resizes to it at once, a moment later, or not at all.
+    struct HostView final : juce::Component
+    {
+        enum class Answer
+        {
+            atOnce,
+            later,
+            never
+        };
+
+        HostView (juce::Component& editorToHold, Answer hostAnswer) :
+            editor (editorToHold), answer (hostAnswer)
+        {
+            addAndMakeVisible (editor);
+            setSize (editor.getWidth(), editor.getHeight());
+        }
+
+        ~HostView() override { removeChildComponent (&editor); }
+
+        // The host's window became this size: the view is told, and the editor with it.
+        void hostResize (int width, int height)
+        {
+            const juce::ScopedValueSetter<bool> resizing (sizingEditor, true);
+            setSize (width, height);
+            editor.setBounds (0, 0, width, height);
+        }
+
+        void childBoundsChanged (juce::Component*) override
+        {
+            if (sizingEditor)
+                return;
+
+            const juce::Point<int> requested (editor.getWidth(), editor.getHeight());
+            requests.push_back (requested);
+
+            if (answer == Answer::atOnce)
+                setSize (requested.x, requested.y);
+            else if (answer == Answer::later)
+                juce::MessageManager::callAsync ([view = SafePointer<HostView> (this), requested]
+                                                 {
+                                                     if (view != nullptr)
+                                                         view->hostResize (requested.x, requested.y); });
+        }
+
+        juce::Component& editor;
+        const Answer answer;
+        bool sizingEditor = false;
+        std::vector<juce::Point<int>> requests;
+    };
+
+    struct HostSizeCase
+    {
+        const char* name;
+        juce::Point<int> hostSize;
+        juce::Rectangle<int> content; // the design's ratio, centred, touching the limiting sides
+        juce::Point<int> fitting; // the side that moved further leads, within 0.6 to 2.5 times
+    };
+
+    void PrintTo (const HostSizeCase& c, std::ostream* out)
+    {
+        *out << c.name << " " << c.hostSize.toString();
+    }
+
+    // 872 × 336 design units; from the design size, at 1500 × 504 the width moved further
+    // (ln 1.72 against ln 1.5), at 872 × 600 the height did.
+    const HostSizeCase hostSizes[] = {
+        { "wider", { 1500, 504 }, { 96, 0, 1308, 504 }, { 1500, 578 } },
+        { "taller", { 872, 600 }, { 0, 132, 872, 336 }, { 1557, 600 } },
+        { "widerBeyondTheLargest", { 3000, 800 }, { 462, 0, 2076, 800 }, { 2180, 840 } },
+        { "tallerBelowTheSmallest", { 400, 400 }, { 0, 123, 400, 154 }, { 523, 202 } },
+    };
+
+    class ProductEditorAtHostSize : public aurelle_test::ProcessorFixture, public ::testing::WithParamInterface<HostSizeCase>
+    {
+    protected:
+        std::unique_ptr<juce::AudioProcessorEditor> created{ processor.createEditor() };
+        CanyonBloomEditor& editor = dynamic_cast<CanyonBloomEditor&> (*created);
+
+        void expectTheFittingSizeTaken (HostView::Answer answer)
+        {
+            const auto& c = GetParam();
+            HostView host (editor, answer);
+
+            host.hostResize (c.hostSize.x, c.hostSize.y);
+            EXPECT_EQ (editor.getContentBounds(), c.content); // until the request is answered
+
+            ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                          { return host.getLocalBounds().getBottomRight() == c.fitting; },
+                                                          2000));
+            ASSERT_EQ (host.requests.size(), 1u);
+            EXPECT_EQ (host.requests.front(), c.fitting);
+            EXPECT_EQ (editor.getLocalBounds().getBottomRight(), c.fitting);
+            EXPECT_EQ (editor.getContentBounds(), editor.getLocalBounds());
+
+            // Nothing more is asked once the host has answered.
+            aurelle_test::pumpMessagesFor (hostAnswerTime + 50);
+            EXPECT_EQ (host.requests.size(), 1u);
+            EXPECT_EQ (editor.getLocalBounds().getBottomRight(), c.fitting);
+        }
+
+        // Every child the editor lays out: the bars, the help bar, the dice and the views.
+        std::vector<juce::Component*> laidOutChildren()
+        {
+            std::vector<juce::Component*> children;
+
+            for (auto* child : editor.getChildren())
+                if (child->isVisible() && dynamic_cast<juce::ResizableCornerComponent*> (child) == nullptr)
+                    children.push_back (child);
+
+            return children;
+        }
+    };
+
+    TEST_P (ProductEditorAtHostSize, theDesignFitsBothWaysCentredWithEveryControlInItsCell)
+    {
+        const auto& c = GetParam();
+        editor.setSize (c.hostSize.x, c.hostSize.y);
+
+        const auto content = editor.getContentBounds();
+        EXPECT_EQ (content, c.content);
+        const auto s = editor.getScale();
+        EXPECT_FLOAT_EQ (s, (float) c.content.getWidth() / 872.0f);
+
+        for (const auto& [name, view] : editor.getViews())
+            EXPECT_EQ (view->getBounds(), editor.getLayout().getCellBounds (name, s) + content.getPosition()) << name;
+
+        for (auto* child : laidOutChildren())
+            EXPECT_TRUE (content.contains (child->getBounds())) << child->getName() << " at " << child->getBounds().toString();
+
+        // The help bar keeps to the foot of the design, clear of every control above it.
+        const auto help = editor.getHelpBar().getBounds();
+        EXPECT_EQ (help.getBottom(), content.getBottom());
+        for (const auto& [name, view] : editor.getViews())
+            EXPECT_FALSE (help.intersects (view->getBounds())) << name;
+    }
+
+    TEST_P (ProductEditorAtHostSize, itPaintsWhatItPaintsAtTheFittingSizeWithPlainBackgroundAround)
+    {
+        const auto& c = GetParam();
+
+        // The design alone at the scale the host's size gives it.
+        editor.setSize (c.content.getWidth(), c.content.getHeight());
+        ASSERT_EQ (editor.getContentBounds(), editor.getLocalBounds());
+        const auto alone = vt::test::renderComponent (editor);
+
+        editor.setSize (c.hostSize.x, c.hostSize.y);
+        const auto forced = vt::test::renderComponent (editor);
+        vt::test::ScopedFailureDump dump (forced, "forced");
+
+        const vt::test::PixelProbe probe (forced);
+        juce::RectangleList<int> margins (forced.getBounds());
+        margins.subtract (c.content);
+        for (const auto& margin : margins)
+            EXPECT_EQ (probe.countDifferent (margin, vt::theme::background, 0), 0) << margin.toString();
+
+        const auto inside = forced.getClippedImage (c.content);
+        int largest = 0, beyondRounding = 0;
+        for (int y = 0; y < alone.getHeight(); ++y)
+            for (int x = 0; x < alone.getWidth(); ++x)
+            {
+                const auto p = alone.getPixelAt (x, y);
+                const auto q = inside.getPixelAt (x, y);
+                const auto d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                           std::abs (p.getBlue() - q.getBlue()) });
+                largest = std::max (largest, d);
+                beyondRounding += d > 2 ? 1 : 0;
+            }
+
+        // The same pictures at the same scale; JUCE 7.0.5 draws a few antialiased stroke pixels
+        // differently at another device position.
+        EXPECT_LE (largest, 32);
+        EXPECT_LE (beyondRounding, 48);
+    }
+
+    TEST_P (ProductEditorAtHostSize, aHostThatTakesTheRequestAtOnceEndsAtTheFittingSize)
+    {
+        expectTheFittingSizeTaken (HostView::Answer::atOnce);
+    }
+
+    TEST_P (ProductEditorAtHostSize, aHostThatTakesTheRequestAMomentLaterEndsAtTheFittingSize)
+    {
+        expectTheFittingSizeTaken (HostView::Answer::later);
+    }
+
+    TEST_P (ProductEditorAtHostSize, aHostThatKeepsItsSizeIsAskedOnceAndGetsTheDesignInside)
+    {
+        const auto& c = GetParam();
+        HostView host (editor, HostView::Answer::never);
+
+        host.hostResize (c.hostSize.x, c.hostSize.y);
+        ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return host.requests.size() >= 2; },
+                                                      2000));
+
+        // The fitting size, then back to the host's own, which the host takes as it is.
+        EXPECT_EQ (host.requests[0], c.fitting);
+        EXPECT_EQ (host.requests[1], c.hostSize);
+        EXPECT_EQ (editor.getLocalBounds().getBottomRight(), c.hostSize);
+        EXPECT_EQ (editor.getContentBounds(), c.content);
+
+        // Back at the size it asked about, the editor does not ask again: that would go round
+        // in circles with such a host.
+        aurelle_test::pumpMessagesFor (hostAnswerTime + 50);
+        EXPECT_EQ (host.requests.size(), 2u);
+        EXPECT_EQ (editor.getContentBounds(), c.content);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (OffTheRatio, ProductEditorAtHostSize, ::testing::ValuesIn (hostSizes),
+                              [] (const ::testing::TestParamInfo<HostSizeCase>& size)
+                              { return std::string (size.param.name); });
+
+    class ProductEditorSizes : public aurelle_test::ProcessorFixture
+    {
+    protected:
+        std::unique_ptr<juce::AudioProcessorEditor> created{ processor.createEditor() };
+        CanyonBloomEditor& editor = dynamic_cast<CanyonBloomEditor&> (*created);
+    };
+
+    TEST_F (ProductEditorSizes, aConstrainedSizeFillsTheEditorAndAsksNothing)
+    {
+        HostView host (editor, HostView::Answer::atOnce);
+
+        // Sizes the corner grip's constrainer gives: the ratio rounded to whole pixels.
+        for (const auto size : { juce::Point<int> (1000, 385), juce::Point<int> (523, 202), juce::Point<int> (2180, 840),
+                                 juce::Point<int> (1308, 504) })
+        {
+            host.hostResize (size.x, size.y);
+            EXPECT_EQ (editor.getContentBounds(), editor.getLocalBounds()) << size.toString();
+            EXPECT_FLOAT_EQ (editor.getScale(), (float) size.x / 872.0f);
+        }
+
+        aurelle_test::pumpMessagesFor (hostAnswerTime + 50);
+        EXPECT_TRUE (host.requests.empty());
+    }
+
+    TEST_F (ProductEditorSizes, theFittingSizeFollowsTheSideThatMovedFurtherFromTheLastFittingSize)
+    {
+        HostView host (editor, HostView::Answer::atOnce);
+        host.hostResize (1308, 504); // fits: the reference from now on
+
+        // Dragging the bottom edge down only: the height leads and the width follows it.
+        EXPECT_EQ (editor.getFittingSize ({ 1308, 600 }), juce::Point<int> (1557, 600));
+        // Dragging the right edge in only: the width leads.
+        EXPECT_EQ (editor.getFittingSize ({ 1000, 504 }), juce::Point<int> (1000, 385));
+        // A corner drag further out than up: the width leads.
+        EXPECT_EQ (editor.getFittingSize ({ 1700, 520 }), juce::Point<int> (1700, 655));
+    }
+} // namespace
