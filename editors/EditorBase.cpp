@@ -131,6 +131,21 @@ namespace ambient
             noteHostSize();
     }
 
+    void EditorBase::childBoundsChanged (juce::Component* child)
+    {
+        // JUCE puts the resize corner in the editor's corner after every resize; it belongs where
+        // the help bar draws its grip, the corner of the design.
+        if (child == nullptr || child != resizableCorner.get())
+            return;
+
+        const auto content = getContentBounds();
+        const auto size = child->getWidth();
+        const auto place = juce::Rectangle<int> (content.getRight() - size, content.getBottom() - child->getHeight(), size, child->getHeight());
+
+        if (child->getBounds() != place)
+            child->setBounds (place);
+    }
+
     void EditorBase::layOutPlainHeader (float s)
     {
         const auto width = getWidth();

@@ -43,6 +43,7 @@ namespace ambient
         void paint (juce::Graphics& g) override;
         void paintOverChildren (juce::Graphics& g) override;
         void resized() override;
+        void childBoundsChanged (juce::Component* child) override;
 
         // Places the derived editor's controls in the body rectangle (pixels); called by resized.
         virtual void layoutBody (juce::Rectangle<int> body) = 0;

@@ -124,7 +124,14 @@ namespace aurelle_host
 
     juce::Image HostedEditor::waitForStableScreen (const EditorHostWindow& window, int timeoutMs)
     {
-        auto previous = grabEditor (window);
+        return waitForStableScreen ([&window]
+                                    { return window.getScreenArea(); },
+                                    timeoutMs);
+    }
+
+    juce::Image HostedEditor::waitForStableScreen (const std::function<juce::Rectangle<int>()>& area, int timeoutMs)
+    {
+        auto previous = grabArea (area());
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         int calmGrabs = 0;
 
@@ -134,7 +141,7 @@ namespace aurelle_host
         while (juce::Time::getMillisecondCounter() < end)
         {
             pumpHostMessages (150);
-            auto current = grabEditor (window);
+            auto current = grabArea (area());
             const auto calm = current.isValid() && differingPixels (current, previous) < current.getWidth() * current.getHeight() / 50;
             calmGrabs = calm ? calmGrabs + 1 : 0;
             previous = current;
@@ -148,7 +155,12 @@ namespace aurelle_host
 
     juce::Image HostedEditor::screenshot (const EditorHostWindow& window, const juce::String& label)
     {
-        auto image = grabEditor (window);
+        return screenshot (window.getScreenArea(), label);
+    }
+
+    juce::Image HostedEditor::screenshot (juce::Rectangle<int> area, const juce::String& label)
+    {
+        auto image = grabArea (area);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const auto name = juce::String (info != nullptr ? info->test_suite_name() : "editor") + "." + (info != nullptr ? info->name() : "screen") + "-" + label + ".png";
         const auto file = getArtefactFolder().getChildFile (name);
@@ -161,13 +173,18 @@ namespace aurelle_host
 
     juce::Image HostedEditor::grabEditor (const EditorHostWindow& window) const
     {
+        return grabArea (window.getScreenArea());
+    }
+
+    juce::Image HostedEditor::grabArea (juce::Rectangle<int> area) const
+    {
 #if JUCE_WINDOWS
         // The window system is asked to paint first: JUCE 7.0.5 hands its repaints to it only on a
         // vertical blank, which Wine under Xvfb never reports, so without this the screen would
         // keep the editor's first paint (see GdiScreen).
         screen.paintWindowsOfThisThread();
 #endif
-        return screen.grab (window.getScreenArea());
+        return screen.grab (area);
     }
 
     juce::File HostedEditor::getArtefactFolder()

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -70,12 +71,16 @@ namespace aurelle_host
 
         // Waits until the editor's area on the screen has stopped changing (painted and settled).
         juce::Image waitForStableScreen (const EditorHostWindow& window, int timeoutMs = 4000);
+        // The same for whatever area the function gives at each look (a window the host resizes).
+        juce::Image waitForStableScreen (const std::function<juce::Rectangle<int>()>& area, int timeoutMs = 4000);
 
         // Grabs the editor's area of the screen and keeps it as a PNG artefact named after the test.
         juce::Image screenshot (const EditorHostWindow& window, const juce::String& label);
+        juce::Image screenshot (juce::Rectangle<int> area, const juce::String& label);
 
         // The editor's area of the screen as it is now.
         juce::Image grabEditor (const EditorHostWindow& window) const;
+        juce::Image grabArea (juce::Rectangle<int> area) const;
 
         static juce::File getArtefactFolder();
 

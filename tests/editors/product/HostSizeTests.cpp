@@ -151,6 +151,10 @@ namespace
         for (auto* child : laidOutChildren())
             EXPECT_TRUE (content.contains (child->getBounds())) << child->getName() << " at " << child->getBounds().toString();
 
+        // The resize corner sits under the grip the help bar draws, in the design's corner.
+        ASSERT_NE (editor.resizableCorner, nullptr);
+        EXPECT_EQ (editor.resizableCorner->getBounds().getBottomRight(), content.getBottomRight());
+
         // The help bar keeps to the foot of the design, clear of every control above it.
         const auto help = editor.getHelpBar().getBounds();
         EXPECT_EQ (help.getBottom(), content.getBottom());

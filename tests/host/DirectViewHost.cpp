@@ -1,0 +1,334 @@
+#include "host/DirectViewHost.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+
+#include <algorithm>
+#include <cstring>
+#include <list>
+#include <map>
+
+namespace aurelle_host
+{
+    using namespace Steinberg;
+
+    namespace
+    {
+        template <typename Interface>
+        Interface* queryFrom (FUnknown* object)
+        {
+            void* found = nullptr;
+            if (object == nullptr || object->queryInterface (Interface::iid.toTUID(), &found) != kResultOk)
+                return nullptr;
+            return static_cast<Interface*> (found);
+        }
+
+        template <typename Interface>
+        void releaseAndClear (Interface*& object)
+        {
+            if (object != nullptr)
+                object->release();
+            object = nullptr;
+        }
+    } // namespace
+
+    // The host's window: black under the view, as a DAW's plug-in window is.
+    struct DirectViewHost::Window final : juce::Component
+    {
+        Window() { setOpaque (true); }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    };
+
+    // What the view talks back to: the host's frame, and on Linux the host's run loop, through
+    // which the plug-in's windows and messages are serviced on the host's message thread.
+    struct DirectViewHost::Frame final : public IPlugFrame, public Linux::IRunLoop
+    {
+        explicit Frame (DirectViewHost& hostToServe) :
+            host (hostToServe) {}
+
+        ~Frame()
+        {
+            for (const auto& entry : handlers)
+                juce::LinuxEventLoop::unregisterFdCallback (entry.first);
+        }
+
+        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+        {
+            if (FUnknownPrivate::iidEqual (iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+                *object = static_cast<IPlugFrame*> (this);
+            else if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+                *object = static_cast<Linux::IRunLoop*> (this);
+            else
+            {
+                *object = nullptr;
+                return kNoInterface;
+            }
+            return kResultOk;
+        }
+
+        // Owned by the host, not counted.
+        uint32 PLUGIN_API addRef() override { return 1000; }
+        uint32 PLUGIN_API release() override { return 1000; }
+
+        tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
+        {
+            if (view == nullptr || newSize == nullptr)
+                return kInvalidArgument;
+
+            const juce::Point<int> size (newSize->getWidth(), newSize->getHeight());
+            host.requests.push_back (size);
+
+            switch (host.answer)
+            {
+                case Answer::atOnce:
+                    host.takeSize (size);
+                    return kResultTrue;
+                case Answer::later:
+                    juce::MessageManager::callAsync ([&hostToAnswer = host, alive = std::weak_ptr<bool> (host.alive), size]
+                                                     {
+                                                         if (!alive.expired())
+                                                             hostToAnswer.takeSize (size); });
+                    return kResultTrue;
+                case Answer::never:
+                    break;
+            }
+
+            return kResultFalse;
+        }
+
+        tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+        {
+            if (handler == nullptr)
+                return kInvalidArgument;
+
+            auto& list = handlers[fd];
+
+            if (list.empty())
+                juce::LinuxEventLoop::registerFdCallback (fd, [this] (int ready)
+                                                          {
+                                                              // A handler may change the registrations while it runs.
+                                                              const auto now = handlers[ready];
+                                                              for (auto* h : now)
+                                                                  h->onFDIsSet (ready); });
+
+            list.push_back (handler);
+            return kResultTrue;
+        }
+
+        tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* handler) override
+        {
+            for (auto entry = handlers.begin(); entry != handlers.end();)
+            {
+                auto& list = entry->second;
+                list.erase (std::remove (list.begin(), list.end(), handler), list.end());
+
+                if (list.empty())
+                {
+                    juce::LinuxEventLoop::unregisterFdCallback (entry->first);
+                    entry = handlers.erase (entry);
+                }
+                else
+                {
+                    ++entry;
+                }
+            }
+
+            return kResultTrue;
+        }
+
+        tresult PLUGIN_API registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds) override
+        {
+            if (handler == nullptr || milliseconds == 0)
+                return kInvalidArgument;
+
+            timers.emplace_back (handler, (int) milliseconds);
+            return kResultTrue;
+        }
+
+        tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* handler) override
+        {
+            timers.remove_if ([handler] (const TimerCall& call)
+                              { return call.handler == handler; });
+            return kResultTrue;
+        }
+
+        struct TimerCall final : private juce::Timer
+        {
+            TimerCall (Linux::ITimerHandler* h, int interval) :
+                handler (h) { startTimer (interval); }
+            ~TimerCall() override { stopTimer(); }
+            void timerCallback() override { handler->onTimer(); }
+
+            Linux::ITimerHandler* handler;
+        };
+
+        DirectViewHost& host;
+        std::map<Linux::FileDescriptor, std::vector<Linux::IEventHandler*>> handlers;
+        std::list<TimerCall> timers;
+    };
+
+    // The module and the objects made from it, released in the reverse order of their making.
+    struct DirectViewHost::Module
+    {
+        using EntryFunction = bool (*) (void*);
+        using ExitFunction = bool (*)();
+        using FactoryFunction = IPluginFactory*(PLUGIN_API*) ();
+
+        ~Module()
+        {
+            if (view != nullptr)
+            {
+                if (attached)
+                    view->removed();
+                view->setFrame (nullptr);
+            }
+            releaseAndClear (view);
+
+            if (componentPoint != nullptr && controllerPoint != nullptr)
+            {
+                componentPoint->disconnect (controllerPoint);
+                controllerPoint->disconnect (componentPoint);
+            }
+            releaseAndClear (componentPoint);
+            releaseAndClear (controllerPoint);
+
+            if (controller != nullptr)
+                controller->terminate();
+            releaseAndClear (controller);
+
+            if (component != nullptr)
+                component->terminate();
+            releaseAndClear (component);
+            releaseAndClear (factory);
+
+            if (entered)
+                if (auto exit = (ExitFunction) library.getFunction ("ModuleExit"))
+                    exit();
+        }
+
+        juce::DynamicLibrary library;
+        bool entered = false;
+        IPluginFactory* factory = nullptr;
+        Vst::IComponent* component = nullptr;
+        Vst::IEditController* controller = nullptr;
+        Vst::IConnectionPoint* componentPoint = nullptr;
+        Vst::IConnectionPoint* controllerPoint = nullptr;
+        IPlugView* view = nullptr;
+        bool attached = false;
+    };
+
+    DirectViewHost::DirectViewHost (const juce::File& moduleFile, Answer howToAnswer, juce::Point<int> topLeft) :
+        answer (howToAnswer),
+        window (std::make_unique<Window>()),
+        frame (std::make_unique<Frame> (*this)),
+        module (std::make_unique<Module>())
+    {
+        auto& m = *module;
+
+        if (!m.library.open (moduleFile.getFullPathName()))
+        {
+            error = "cannot load " + moduleFile.getFullPathName();
+            return;
+        }
+
+        if (auto entry = (Module::EntryFunction) m.library.getFunction ("ModuleEntry"))
+            m.entered = entry (m.library.getNativeHandle());
+
+        auto getFactory = (Module::FactoryFunction) m.library.getFunction ("GetPluginFactory");
+        m.factory = getFactory != nullptr ? getFactory() : nullptr;
+
+        if (m.factory == nullptr)
+        {
+            error = "the module has no factory";
+            return;
+        }
+
+        for (int32 i = 0; i < m.factory->countClasses() && m.component == nullptr; ++i)
+        {
+            PClassInfo info;
+            if (m.factory->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, "Audio Module Class") == 0)
+                m.factory->createInstance (info.cid, Vst::IComponent::iid.toTUID(), (void**) &m.component);
+        }
+
+        TUID controllerClass{};
+        if (m.component == nullptr || m.component->initialize (nullptr) != kResultOk || m.component->getControllerClassId (controllerClass) != kResultOk || m.factory->createInstance (controllerClass, Vst::IEditController::iid.toTUID(), (void**) &m.controller) != kResultOk || m.controller == nullptr || m.controller->initialize (nullptr) != kResultOk)
+        {
+            error = "cannot make the component and its edit controller";
+            return;
+        }
+
+        // The two halves find each other through their connection points, as in any host.
+        m.componentPoint = queryFrom<Vst::IConnectionPoint> (m.component);
+        m.controllerPoint = queryFrom<Vst::IConnectionPoint> (m.controller);
+        if (m.componentPoint != nullptr && m.controllerPoint != nullptr)
+        {
+            m.componentPoint->connect (m.controllerPoint);
+            m.controllerPoint->connect (m.componentPoint);
+        }
+
+        m.view = m.controller->createView (Vst::ViewType::kEditor);
+
+        if (m.view == nullptr || m.view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
+        {
+            error = "the controller gives no X11 view";
+            return;
+        }
+
+        m.view->setFrame (frame.get());
+
+        ViewRect size;
+        m.view->getSize (&size);
+        window->setSize (juce::jmax (1, size.getWidth()), juce::jmax (1, size.getHeight()));
+        window->setTopLeftPosition (topLeft);
+        window->addToDesktop (0);
+        window->setVisible (true);
+
+        auto* peer = window->getPeer();
+        m.attached = peer != nullptr && m.view->attached (peer->getNativeHandle(), kPlatformTypeX11EmbedWindowID) == kResultOk;
+
+        if (!m.attached)
+            error = "the view did not attach to the window";
+    }
+
+    DirectViewHost::~DirectViewHost()
+    {
+        alive.reset();
+        module.reset(); // the view goes while its frame and window still exist
+        frame.reset();
+        window.reset();
+    }
+
+    bool DirectViewHost::isOpen() const noexcept
+    {
+        return module != nullptr && module->attached;
+    }
+
+    void DirectViewHost::resizeWindow (juce::Point<int> size)
+    {
+        window->setSize (size.x, size.y);
+
+        if (isOpen())
+        {
+            ViewRect rect (0, 0, size.x, size.y);
+            module->view->onSize (&rect);
+        }
+    }
+
+    void DirectViewHost::takeSize (juce::Point<int> size)
+    {
+        resizeWindow (size);
+    }
+
+    juce::Rectangle<int> DirectViewHost::getScreenArea() const
+    {
+        return window->getScreenBounds();
+    }
+
+    juce::Point<int> DirectViewHost::getWindowSize() const
+    {
+        return { window->getWidth(), window->getHeight() };
+    }
+} // namespace aurelle_host

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+// A host that drives the plug-in's view through the VST3 interfaces themselves, the way the DAWs
+// do that size a plug-in's view to whatever their window has become: it loads the module, makes
+// the audio component and the edit controller and connects them, embeds the controller's view
+// in a window of its own, and tells the view its window's new size (onSize) without asking the
+// view first (checkSizeConstraint). JUCE's own hosting always asks first, so it cannot show what
+// the editor does in such a host. X11 only.
+namespace aurelle_host
+{
+    class DirectViewHost
+    {
+    public:
+        // How the host answers the view's requests to be resized.
+        enum class Answer
+        {
+            atOnce, // resizes its window and tells the view before the request returns
+            later, // does both on its next turn of the message loop
+            never // keeps its window as it is
+        };
+
+        // Opens the view of a new instance of the module in a window at that screen point.
+        DirectViewHost (const juce::File& module, Answer answer, juce::Point<int> topLeft);
+        ~DirectViewHost();
+
+        DirectViewHost (const DirectViewHost&) = delete;
+        DirectViewHost& operator= (const DirectViewHost&) = delete;
+
+        bool isOpen() const noexcept;
+        const juce::String& getError() const noexcept { return error; }
+
+        // What the host does when its user drags the window's edge: the window takes the size
+        // and the view is told.
+        void resizeWindow (juce::Point<int> size);
+
+        // The window's area on the screen, where the view fills it.
+        juce::Rectangle<int> getScreenArea() const;
+        juce::Point<int> getWindowSize() const;
+
+        // The sizes the view asked for, in order.
+        const std::vector<juce::Point<int>>& getRequests() const noexcept { return requests; }
+
+    private:
+        struct Module;
+        struct Frame;
+        struct Window;
+
+        void takeSize (juce::Point<int> size);
+
+        const Answer answer;
+        juce::String error;
+        std::vector<juce::Point<int>> requests;
+        std::unique_ptr<Window> window;
+        std::unique_ptr<Frame> frame;
+        std::unique_ptr<Module> module;
+        std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+    };
+} // namespace aurelle_host

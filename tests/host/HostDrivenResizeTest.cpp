@@ -1,0 +1,136 @@
+// The built bundle's editor in a host that resizes the view to whatever its window has become,
+// without asking the view first, as some Linux DAWs do when their user drags the window's edge:
+// a host that takes the editor's request ends at the fitting size, and a host that keeps its own
+// size shows the whole design centred in it. Screenshots of the X screen are kept for a person.
+
+#include "host/DirectViewHost.h"
+#include "host/EditorDesign.h"
+#include "host/HostedEditorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using aurelle_host::DirectViewHost;
+    using aurelle_host::expectTheDesignOnScreen;
+
+    // The editor's plain background (its darkest theme colour), which fills what the design leaves.
+    const juce::Colour background (0xff0c0d10);
+
+    class HostDrivenResize : public aurelle_host::HostedEditor
+    {
+    protected:
+        std::unique_ptr<DirectViewHost> openView (DirectViewHost::Answer answer)
+        {
+            auto host = std::make_unique<DirectViewHost> (juce::File (AURELLE_VST3_BINARY), answer, juce::Point<int> (16, 16));
+
+            if (host->isOpen())
+            {
+                aurelle_host::pumpHostMessagesUntil ([&]
+                                                     { return aurelle_host::countPainted (grabArea (host->getScreenArea())) > 0; },
+                                                     4000);
+                settle (*host);
+            }
+
+            return host;
+        }
+
+        juce::Image settle (const DirectViewHost& host)
+        {
+            return waitForStableScreen ([&host]
+                                        { return host.getScreenArea(); });
+        }
+
+        // Pixels of an area of a picture that are not the plain background.
+        static int notBackground (const juce::Image& image, juce::Rectangle<int> area)
+        {
+            int count = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    const auto p = image.getPixelAt (x, y);
+                    count += std::abs (p.getRed() - background.getRed()) > 2 || std::abs (p.getGreen() - background.getGreen()) > 2 || std::abs (p.getBlue() - background.getBlue()) > 2
+                                 ? 1
+                                 : 0;
+                }
+            return count;
+        }
+
+        // Checks a screenshot of a window the host keeps at an off-ratio size: the design, whole, in
+        // the centred area that fits both ways, and nothing but the background around it.
+        void expectTheDesignInside (const juce::Image& image, juce::Rectangle<int> design)
+        {
+            ASSERT_TRUE (image.getBounds().contains (design));
+            expectTheDesignOnScreen (image.getClippedImage (design), (float) design.getWidth() / aurelle_host::designWidth);
+
+            juce::RectangleList<int> around (image.getBounds());
+            around.subtract (design);
+            for (const auto& margin : around)
+                EXPECT_EQ (notBackground (image, margin), 0) << margin.toString();
+        }
+    };
+
+    TEST_F (HostDrivenResize, aHostThatKeepsItsSizeShowsTheWholeDesignCentredInIt)
+    {
+        const auto host = openView (DirectViewHost::Answer::never);
+        ASSERT_TRUE (host->isOpen()) << host->getError();
+        screenshot (host->getScreenArea(), "design-size");
+        // JUCE's wrapper asks for the editor's size once as the view is attached.
+        const auto opening = host->getRequests();
+        const auto asked = [&] (size_t i)
+        { return host->getRequests().size() > opening.size() + i ? host->getRequests()[opening.size() + i] : juce::Point<int>(); };
+
+        // Wider than the design: asked once for the size the width leads to, refused, and back.
+        host->resizeWindow ({ 1500, 504 });
+        ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
+                                                          { return host->getRequests().size() >= opening.size() + 2; },
+                                                          3000));
+        EXPECT_EQ (asked (0), juce::Point<int> (1500, 578));
+        EXPECT_EQ (asked (1), juce::Point<int> (1500, 504));
+        settle (*host);
+        expectTheDesignInside (screenshot (host->getScreenArea(), "wider-kept"), { 96, 0, 1308, 504 });
+
+        // Taller: the height moved further, so the request is for the size it leads to.
+        host->resizeWindow ({ 1500, 900 });
+        ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
+                                                          { return host->getRequests().size() >= opening.size() + 4; },
+                                                          3000));
+        EXPECT_EQ (asked (2), juce::Point<int> (2180, 840));
+        EXPECT_EQ (asked (3), juce::Point<int> (1500, 900));
+        settle (*host);
+        expectTheDesignInside (screenshot (host->getScreenArea(), "taller-kept"), { 0, 161, 1500, 578 });
+
+        EXPECT_EQ (host->getRequests().size(), opening.size() + 4);
+    }
+
+    TEST_F (HostDrivenResize, aHostThatTakesTheRequestAtOnceOrLaterEndsAtTheFittingSize)
+    {
+        for (const auto answer : { DirectViewHost::Answer::atOnce, DirectViewHost::Answer::later })
+        {
+            const juce::String how (answer == DirectViewHost::Answer::atOnce ? "at-once" : "later");
+            SCOPED_TRACE (how);
+            const auto host = openView (answer);
+            ASSERT_TRUE (host->isOpen()) << host->getError();
+            const auto opening = host->getRequests().size();
+
+            host->resizeWindow ({ 1500, 504 });
+            ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
+                                                              { return host->getWindowSize() == juce::Point<int> (1500, 578); },
+                                                              3000));
+            settle (*host);
+            auto image = screenshot (host->getScreenArea(), "wider-" + how);
+            expectTheDesignOnScreen (image, 1500.0f / aurelle_host::designWidth);
+
+            // From there the bottom edge dragged down alone: the height leads.
+            host->resizeWindow ({ 1500, 700 });
+            ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
+                                                              { return host->getWindowSize() == juce::Point<int> (1817, 700); },
+                                                              3000));
+            settle (*host);
+            image = screenshot (host->getScreenArea(), "taller-" + how);
+            expectTheDesignOnScreen (image, 1817.0f / aurelle_host::designWidth);
+
+            EXPECT_EQ (host->getRequests().size(), opening + 2);
+        }
+    }
+} // namespace
