@@ -4,7 +4,9 @@
 # The first configure also fetches and builds the static libpng and libjpeg (a minute or so).
 # Prints one line per stage; the output goes to build-windows/logs/ (AURELLE_VERBOSE=1 shows it).
 #
-#   scripts/build-windows.sh            then   scripts/test-windows.sh
+#   scripts/build-windows.sh [target...]   then   scripts/test-windows.sh
+# With targets, only those are built (scripts/setup.sh builds the bundle alone); the tests later
+# build the rest in the same folder with the same options, so nothing is compiled twice.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,8 +31,13 @@ quiet_stage build-windows configure "$build/logs/configure.log" cmake -S "$root"
     -DAURELLE_BUILD_BENCH=OFF \
     -DAURELLE_BUILD_TOOLS=OFF
 
+targets=()
+for target in "$@"; do
+    targets+=(--target "$target")
+done
+
 export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
-quiet_stage build-windows "compile (-j$jobs)" "$build/logs/compile.log" cmake --build "$build" --parallel "$jobs"
+quiet_stage build-windows "compile (-j$jobs)" "$build/logs/compile.log" cmake --build "$build" --parallel "$jobs" "${targets[@]}"
 
 module="$build/Aurelle_artefacts/Release/VST3/Brightmere Aurelle.vst3/Contents/x86_64-win/Brightmere Aurelle.vst3"
 [ -f "$module" ] || { echo "build-windows: the module is missing: $module" >&2; exit 1; }

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 # Compilers, build tools and test tools.
-BUILD_PACKAGES="build-essential cmake pkg-config git ca-certificates python3 clang libclang-rt-14-dev clang-format"
+BUILD_PACKAGES="build-essential cmake ninja-build pkg-config git ca-certificates python3 clang libclang-rt-14-dev clang-format"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth libxtst-dev"
 # Debian's JUCE and the system libraries it links instead of its bundled copies.
 JUCE_PACKAGES="juce-modules-source libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libfontconfig1-dev \

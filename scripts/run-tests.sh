@@ -15,9 +15,10 @@ stage() {
 
 linux_tests() {
     # JUCE's assertions are logged in the tested build, and the editor test in a host fails on one.
-    scripts/build.sh -DAURELLE_LOG_ASSERTIONS=ON
+    # That is a build of its own: the bundle a user installs (scripts/setup.sh, build/) does not log.
+    scripts/build.sh build-tests -- -DAURELLE_LOG_ASSERTIONS=ON
     # The editors need an X server; the tests never use the real home or Documents folders.
-    xvfb-run -a ctest --test-dir build --output-on-failure --timeout 600
+    xvfb-run -a ctest --test-dir build-tests --output-on-failure --timeout 600
 }
 
 stage dependencies scripts/install-dependencies.sh
