@@ -1,6 +1,7 @@
 #include "editors/PresetBar.h"
 
 #include "platform/FolderOpener.h"
+#include "platform/WindowStacking.h"
 #include "processor/BaseProcessor.h"
 #include "ui/ComponentProperties.h"
 #include "ui/Fonts.h"
@@ -234,7 +235,12 @@ namespace ambient
     void PresetBar::placeOverEditor (juce::TopLevelWindow& window) const
     {
         if (auto* top = getTopLevelComponent(); top != nullptr && top->isShowing())
+        {
             window.centreAroundComponent (top, window.getWidth(), window.getHeight());
+            // Modal over the editor: hidden behind the host's windows it would leave the editor
+            // ignoring every click with nothing on screen saying why.
+            platform::keepInFrontOf (window, *this);
+        }
     }
 
     void PresetBar::showSaveDialog()

@@ -25,6 +25,31 @@ namespace ambient
         setLookAndFeel (nullptr);
     }
 
+    void SaveDialog::focusName()
+    {
+        if (auto* editor = getTextEditor ("name"))
+        {
+            editor->grabKeyboardFocus();
+            editor->selectAll();
+        }
+    }
+
+    void SaveDialog::focusGained (FocusChangeType)
+    {
+        // The window wants the focus only to hand it on; its keys reach it from the editors anyway.
+        focusName();
+    }
+
+    void SaveDialog::broughtToFront()
+    {
+        juce::AlertWindow::broughtToFront();
+
+        // Asked for before the window was on screen, the focus can have gone nowhere: X11 grants
+        // it only to a window already shown, and a window manager shows a new one when it likes.
+        if (!isParentOf (juce::Component::getCurrentlyFocusedComponent()))
+            focusName();
+    }
+
     juce::String SaveDialog::getTypedName() const
     {
         if (auto* editor = getTextEditor ("name"))

@@ -11,6 +11,10 @@ namespace ambient
     // a refused name keeps the window open with the reason as its message, so nothing is saved
     // under a name that cleans to nothing. An accepted Save ends the modal state with 1 and keeps
     // the trimmed texts for the result handler; Cancel ends it with 0.
+    //
+    // Whenever the window itself takes the keyboard focus (as it opens, and when the window system
+    // first shows it) the focus goes on to the name with its text selected, so that typing at
+    // once replaces the name and Return saves.
     class SaveDialog : public juce::AlertWindow
     {
     public:
@@ -24,6 +28,12 @@ namespace ambient
 
         // What Save does: check, then close with 1 or show the refusal.
         void attemptSave();
+
+        // Puts the keyboard focus in the name with all of its text selected.
+        void focusName();
+
+        void focusGained (FocusChangeType cause) override;
+        void broughtToFront() override;
 
         juce::String getTypedName() const;
         juce::String getTypedCategory() const;

@@ -6,9 +6,10 @@
 #   scripts/install-dependencies.sh --windows  also the MinGW-w64 cross toolchain and Wine
 set -euo pipefail
 
-# Compilers, build tools and test tools.
+# Compilers, build tools and test tools (openbox: the window manager of the test that keeps the
+# save dialog in front of the host's window).
 BUILD_PACKAGES="build-essential cmake ninja-build pkg-config git ca-certificates python3 clang libclang-rt-14-dev clang-format"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth libxtst-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth libxtst-dev openbox"
 # Debian's JUCE and the system libraries it links instead of its bundled copies.
 JUCE_PACKAGES="juce-modules-source libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libfontconfig1-dev \
  libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libasound2-dev"

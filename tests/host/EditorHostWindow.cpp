@@ -96,6 +96,11 @@ namespace aurelle_host
         return editor != nullptr ? editor->getScreenBounds() : juce::Rectangle<int>();
     }
 
+    void* EditorHostWindow::getWindowHandle() const
+    {
+        return window != nullptr ? window->getWindowHandle() : nullptr;
+    }
+
     void EditorHostWindow::resizeTo (int width, int height)
     {
         if (editor != nullptr)

@@ -30,6 +30,9 @@ namespace aurelle_host
         // The editor's area on the screen, in screen pixels.
         juce::Rectangle<int> getScreenArea() const;
 
+        // The host window's own native window (an X window id on Linux, an HWND on Windows).
+        void* getWindowHandle() const;
+
         // A host resize of the view: the window is given that size and the plug-in may constrain it.
         void resizeTo (int width, int height);
 

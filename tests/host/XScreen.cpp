@@ -1,8 +1,11 @@
 #include "host/XScreen.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
+#include <functional>
 
 // Xlib's macros collide with JUCE and the standard library names below.
 #undef Bool
@@ -127,6 +130,265 @@ namespace aurelle_host
         moveTo (position);
         press();
         release();
+    }
+
+    void XScreen::type (const juce::String& text) const
+    {
+        if (!testExtension)
+            return;
+
+        for (const auto character : text)
+        {
+            const char name[2]{ (char) character, 0 };
+            pressKey (character == ' ' ? "space" : name);
+        }
+    }
+
+    void XScreen::pressKey (const char* keyName) const
+    {
+        if (!testExtension)
+            return;
+
+        auto* display = connection->display;
+        const auto code = XKeysymToKeycode (display, XStringToKeysym (keyName));
+
+        if (code == 0)
+            return;
+
+        XTestFakeKeyEvent (display, code, 1, CurrentTime);
+        XTestFakeKeyEvent (display, code, 0, CurrentTime);
+        XFlush (display);
+    }
+
+    namespace
+    {
+        // The window's title: JUCE writes it to WM_NAME as UTF-8 text (XFetchName reads only
+        // Latin-1 there), others to _NET_WM_NAME.
+        juce::String titleOf (Display* display, ::Window window)
+        {
+            for (const auto property : { XInternAtom (display, "_NET_WM_NAME", 0), (Atom) XA_WM_NAME })
+            {
+                Atom type = 0;
+                int format = 0;
+                unsigned long count = 0, remaining = 0;
+                unsigned char* data = nullptr;
+                juce::String title;
+
+                if (XGetWindowProperty (display, window, property, 0, 1024, 0, AnyPropertyType, &type, &format, &count,
+                                        &remaining, &data) == Success &&
+                    data != nullptr && format == 8)
+                    title = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) count);
+                if (data != nullptr)
+                    XFree (data);
+
+                if (title.isNotEmpty())
+                    return title;
+            }
+
+            return {};
+        }
+
+        // Visits every window below the root, depth first, until the visitor says stop.
+        bool visitWindows (Display* display, ::Window window, const std::function<bool (::Window)>& visit)
+        {
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
+
+            if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+                return false;
+
+            bool stopped = false;
+            for (unsigned int i = 0; i < count && !stopped; ++i)
+                stopped = visit (children[i]) || visitWindows (display, children[i], visit);
+
+            if (children != nullptr)
+                XFree (children);
+            return stopped;
+        }
+    } // namespace
+
+    unsigned long XScreen::findWindowTitled (const juce::String& title) const
+    {
+        if (!isOpen())
+            return 0;
+
+        auto* display = connection->display;
+        ::Window found = 0;
+        visitWindows (display, DefaultRootWindow (display), [&] (::Window window)
+                      {
+                          if (titleOf (display, window) != title)
+                              return false;
+                          found = window;
+                          return true; });
+        return found;
+    }
+
+    bool XScreen::isViewable (unsigned long window) const
+    {
+        XWindowAttributes attributes{};
+        return isOpen() && window != 0 && XGetWindowAttributes (connection->display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    juce::Rectangle<int> XScreen::getWindowArea (unsigned long window) const
+    {
+        XWindowAttributes attributes{};
+        if (!isOpen() || window == 0 || XGetWindowAttributes (connection->display, window, &attributes) == 0)
+            return {};
+
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates (connection->display, window, DefaultRootWindow (connection->display), 0, 0, &x, &y, &child);
+        return { x, y, attributes.width, attributes.height };
+    }
+
+    unsigned long XScreen::getTransientFor (unsigned long window) const
+    {
+        ::Window owner = 0;
+        if (!isOpen() || window == 0 || XGetTransientForHint (connection->display, window, &owner) == 0)
+            return 0;
+        return owner;
+    }
+
+    int XScreen::getStackingPosition (unsigned long window) const
+    {
+        if (!isOpen() || window == 0)
+            return -1;
+
+        auto* display = connection->display;
+        const auto rootWindow = DefaultRootWindow (display);
+
+        // The window's ancestor right below the root: the window itself, or the frame a
+        // reparenting window manager put around it.
+        auto topLevel = window;
+        for (;;)
+        {
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, topLevel, &root, &parent, &children, &count) == 0)
+                return -1;
+            if (children != nullptr)
+                XFree (children);
+            if (parent == rootWindow || parent == 0)
+                break;
+            topLevel = parent;
+        }
+
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        int position = -1;
+
+        // XQueryTree lists the root's children from the bottom of the stack to the top.
+        if (XQueryTree (display, rootWindow, &root, &parent, &children, &count) != 0)
+            for (unsigned int i = 0; i < count; ++i)
+                if (children[i] == topLevel)
+                    position = (int) i;
+
+        if (children != nullptr)
+            XFree (children);
+        return position;
+    }
+
+    bool XScreen::hasWindowManager() const
+    {
+        if (!isOpen())
+            return false;
+
+        auto* display = connection->display;
+        const auto check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", 0);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        const auto found = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, 0, XA_WINDOW, &type, &format,
+                                               &count, &remaining, &data) == Success &&
+                           count == 1;
+        if (data != nullptr)
+            XFree (data);
+        return found;
+    }
+
+    void XScreen::activate (unsigned long window) const
+    {
+        if (!isOpen() || window == 0)
+            return;
+
+        auto* display = connection->display;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom (display, "_NET_ACTIVE_WINDOW", 0);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2; // from a pager: the window manager does as it is told
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (display, DefaultRootWindow (display), 0, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush (display);
+    }
+
+    unsigned long XScreen::getActiveWindow() const
+    {
+        if (!isOpen())
+            return 0;
+
+        auto* display = connection->display;
+        const auto active = XInternAtom (display, "_NET_ACTIVE_WINDOW", 0);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        unsigned long window = 0;
+
+        if (XGetWindowProperty (display, DefaultRootWindow (display), active, 0, 1, 0, XA_WINDOW, &type, &format, &count,
+                                &remaining, &data) == Success &&
+            data != nullptr && count == 1)
+            window = *reinterpret_cast<unsigned long*> (data);
+        if (data != nullptr)
+            XFree (data);
+        return window;
+    }
+
+    void XScreen::setTransientFor (unsigned long window, unsigned long owner) const
+    {
+        if (!isOpen() || window == 0)
+            return;
+
+        XSetTransientForHint (connection->display, window, owner);
+        XSync (connection->display, 0);
+    }
+
+    unsigned long XScreen::getInputFocus() const
+    {
+        if (!isOpen())
+            return 0;
+
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus (connection->display, &focus, &revert);
+        return focus;
+    }
+
+    bool XScreen::isWithin (unsigned long window, unsigned long ancestor) const
+    {
+        for (int depth = 0; isOpen() && window != 0 && depth < 64; ++depth)
+        {
+            if (window == ancestor)
+                return true;
+
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (connection->display, window, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            if (parent == root)
+                return false;
+            window = parent;
+        }
+
+        return false;
     }
 
     void XScreen::sync() const

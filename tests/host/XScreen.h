@@ -33,6 +33,32 @@ namespace aurelle_host
         void release() const;
         void click (juce::Point<int> position) const;
 
+        // The keyboard, as a user's: each character pressed and released in turn (lower-case
+        // letters, digits and spaces), and one key by its X name ("Return", "Escape").
+        void type (const juce::String& text) const;
+        void pressKey (const char* keyName) const;
+
+        // Top-level windows as the window system has them, by X window id (0 for none).
+        unsigned long findWindowTitled (const juce::String& title) const;
+        bool isViewable (unsigned long window) const;
+        juce::Rectangle<int> getWindowArea (unsigned long window) const;
+        unsigned long getTransientFor (unsigned long window) const;
+        // The window's place among the screen's top-level windows (or the window manager's frames
+        // around them), from 0 at the bottom; -1 when it is not on the screen.
+        int getStackingPosition (unsigned long window) const;
+        // Whether a window manager runs on the display (one that announces itself).
+        bool hasWindowManager() const;
+        // Asks the window manager to activate a window, as a pager or task bar does on a click.
+        void activate (unsigned long window) const;
+        // The window the window manager says is active (0 without one).
+        unsigned long getActiveWindow() const;
+        // Marks a window as belonging to another, as an application marks its secondary windows.
+        void setTransientFor (unsigned long window, unsigned long owner) const;
+        // The window holding the keyboard focus.
+        unsigned long getInputFocus() const;
+        // Whether one window is the other or lies inside it.
+        bool isWithin (unsigned long window, unsigned long ancestor) const;
+
         // Waits until the server has handled every request sent so far.
         void sync() const;
 

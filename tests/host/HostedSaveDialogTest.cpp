@@ -1,0 +1,178 @@
+// The preset bar's save dialog of the built bundle, opened in a host by a click on the screen:
+// typed at once, it takes the typed name and Return saves it as a user preset; and under a real
+// window manager it stays in front of the editor's window when the host's main window is brought
+// forward, as a click on it does.
+
+#include "host/EditorDesign.h"
+#include "host/HostedEditorFixture.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using aurelle_host::atDesign;
+    using aurelle_host::EditorHostWindow;
+    using aurelle_host::pumpHostMessagesUntil;
+
+    unsigned long windowId (void* handle)
+    {
+        return (unsigned long) reinterpret_cast<juce::pointer_sized_uint> (handle);
+    }
+
+    class HostedSaveDialog : public aurelle_host::HostedEditor
+    {
+    protected:
+        // Where a preset of the category "User" goes, under the temporary home's Documents.
+        juce::File userPresetFolder() const
+        {
+            return home.getFolder().getChildFile ("Documents/Velbrook Tones/Presets/Canyon Bloom");
+        }
+
+        // Clicks the preset bar's save button (right of Next) and returns the dialog's window once
+        // the window system shows it and has given it the keyboard.
+        unsigned long openSaveDialog (const EditorHostWindow& window)
+        {
+            const auto area = window.getScreenArea();
+            screen.moveTo (atDesign (area, 345, 18));
+            aurelle_host::pumpHostMessages (60);
+            screen.press();
+            aurelle_host::pumpHostMessages (60);
+            screen.release();
+
+            unsigned long dialog = 0;
+            pumpHostMessagesUntil ([&]
+                                   {
+                                       dialog = screen.findWindowTitled ("Save preset");
+                                       return dialog != 0 && screen.isViewable (dialog)
+                                              && screen.isWithin (screen.getInputFocus(), dialog); },
+                                   4000);
+            return dialog;
+        }
+
+        aurelle_test::ScopedTemporaryHome home;
+    };
+
+    TEST_F (HostedSaveDialog, typingAtOnceReplacesTheNameAndReturnSavesThePreset)
+    {
+        ASSERT_TRUE (screen.hasTestExtension());
+        const auto window = openEditor (*plugin);
+        const auto dialog = openSaveDialog (*window);
+        ASSERT_NE (dialog, 0u) << "no save dialog with the keyboard focus on the screen";
+        pumpHostMessagesUntil ([&]
+                               { return aurelle_host::countPainted (screen.grab (screen.getWindowArea (dialog))) > 0; },
+                               2000);
+        screenshot (screen.getWindowArea (dialog), "opened");
+
+        // The window system keeps it in front of the window that holds the editor.
+        EXPECT_EQ (screen.getTransientFor (dialog), windowId (window->getWindowHandle()));
+
+        screen.type ("hall two");
+        screen.pressKey ("Return");
+
+        const auto saved = userPresetFolder().getChildFile ("hall two.vtpreset");
+        EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                            { return saved.existsAsFile(); },
+                                            3000))
+            << "nothing saved as " << saved.getFullPathName();
+        EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                            { return screen.findWindowTitled ("Save preset") == 0; },
+                                            3000));
+        EXPECT_FALSE (userPresetFolder().getChildFile ("Init.vtpreset").exists());
+        EXPECT_TRUE (saved.loadFileAsString().contains ("<PARAMS"));
+    }
+
+    // Openbox on the test's display for the life of the object.
+    class ScopedWindowManager
+    {
+    public:
+        explicit ScopedWindowManager (const aurelle_host::XScreen& screenToManage) :
+            screen (screenToManage)
+        {
+            if (!process.start (juce::StringArray{ "openbox", "--sm-disable" }, 0))
+                return;
+
+            pumpHostMessagesUntil ([this]
+                                   { return screen.hasWindowManager(); },
+                                   5000);
+        }
+
+        ~ScopedWindowManager()
+        {
+            if (!process.isRunning())
+                return;
+
+            juce::ChildProcess exit;
+            if (exit.start (juce::StringArray{ "openbox", "--exit" }, 0))
+                exit.waitForProcessToFinish (5000);
+            if (!process.waitForProcessToFinish (5000))
+                process.kill();
+
+            // The windows it managed go back to the root window; let the host see them arrive.
+            pumpHostMessagesUntil ([this]
+                                   { return !screen.hasWindowManager(); },
+                                   5000);
+        }
+
+        bool isRunning() const { return screen.hasWindowManager(); }
+
+    private:
+        const aurelle_host::XScreen& screen;
+        juce::ChildProcess process;
+    };
+
+    // The host's main window, which its plug-in windows belong to.
+    struct MainWindow final : juce::Component
+    {
+        MainWindow()
+        {
+            setOpaque (true);
+            setBounds (0, 0, 1200, 700); // behind the editor's window, as a DAW's main window is
+            addToDesktop (0);
+            setVisible (true);
+        }
+
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff3c5a78)); }
+    };
+
+    TEST_F (HostedSaveDialog, staysInFrontOfTheEditorsWindowWhenTheHostsMainWindowComesForward)
+    {
+        ASSERT_TRUE (screen.hasTestExtension());
+        const ScopedWindowManager manager (screen);
+        ASSERT_TRUE (manager.isRunning()) << "openbox did not start on the display";
+
+        const MainWindow main;
+        const auto window = openEditor (*plugin);
+        const auto mainWindow = windowId (main.getWindowHandle());
+        const auto editorWindow = windowId (window->getWindowHandle());
+        // As DAWs do with their plug-in windows, so that they stay above the main window.
+        screen.setTransientFor (editorWindow, mainWindow);
+
+        const auto dialog = openSaveDialog (*window);
+        ASSERT_NE (dialog, 0u) << "no save dialog with the keyboard focus on the screen";
+        EXPECT_GT (screen.getStackingPosition (dialog), screen.getStackingPosition (editorWindow));
+
+        // A click on the host's main window brings it and what belongs to it forward.
+        screen.activate (mainWindow);
+        ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                            { return screen.getActiveWindow() == mainWindow; },
+                                            3000));
+        screen.sync();
+        aurelle_host::pumpHostMessages (200);
+
+        EXPECT_GT (screen.getStackingPosition (editorWindow), screen.getStackingPosition (mainWindow));
+        EXPECT_GT (screen.getStackingPosition (dialog), screen.getStackingPosition (editorWindow))
+            << "the dialog went behind the editor's window";
+        screenshot (screen.getScreenBounds().withSize (1200, 700), "main-window-forward");
+
+        // Closed with Escape once it has the keyboard back.
+        screen.activate (dialog);
+        pumpHostMessagesUntil ([&]
+                               { return screen.isWithin (screen.getInputFocus(), dialog); },
+                               3000);
+        screen.pressKey ("Escape");
+        EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                            { return screen.findWindowTitled ("Save preset") == 0; },
+                                            3000));
+    }
+} // namespace
