@@ -181,6 +181,9 @@ TEST_P (ControlsOnWindow, altPressWithoutMovementAddsNoStepButSendsTheChange)
     processor.getVary().setDepth (varyIndex ("width"), 0.3f);
     processor.pushHistory();
     const auto historyBefore = processor.getHistorySize();
+    // A change message still pending from before would reach the counter too; only the
+    // knob's own may count.
+    processor.dispatchPendingMessages();
     ChangeCounter changes (processor);
 
     {
@@ -190,12 +193,6 @@ TEST_P (ControlsOnWindow, altPressWithoutMovementAddsNoStepButSendsTheChange)
 
     EXPECT_FLOAT_EQ (depth ("width"), 0.3f);
     EXPECT_EQ (processor.getHistorySize(), historyBefore);
-    {
-        ChangeCounter c2 (processor);
-        processor.sendChangeMessage();
-        aurelle_test::pumpMessagesFor (100);
-        std::cerr << "DEBUG direct " << c2.count << " first " << changes.count << std::endl;
-    }
     EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
                                                   { return changes.count > 0; },
                                                   1000));
