@@ -75,6 +75,11 @@ namespace
         return count;
     }
 
+    bool hasVectorPixels (const juce::Image& frame, const juce::Image& vectors)
+    {
+        return largestDifference (frame, vectors) <= maxStrokeDifference && countBeyondRounding (frame, vectors) <= maxPixelsBeyondRounding;
+    }
+
     void expectVectorPixels (const juce::Image& frame, const juce::Image& vectors)
     {
         juce::Point<int> where;
@@ -85,6 +90,15 @@ namespace
     class ProductEditorPainting : public aurelle_test::ProcessorFixture
     {
     protected:
+        void SetUp() override
+        {
+            // The processor takes its first undo snapshot from a posted message: every test
+            // starts once it is there, as an editor opened in a host does.
+            ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([this]
+                                                          { return processor.getHistorySize() > 0; },
+                                                          2000));
+        }
+
         std::unique_ptr<juce::AudioProcessorEditor> created{ processor.createEditor() };
         CanyonBloomEditor& editor = dynamic_cast<CanyonBloomEditor&> (*created);
 
@@ -214,17 +228,26 @@ namespace
         {
             SCOPED_TRACE (testing::Message() << change.id << " " << change.value);
             set (change.id, change.value);
-            aurelle_test::pumpMessagesFor (120); // a few 33 ms refreshes
-            const auto updated = render();
-            const vt::test::ScopedFailureDump dump (updated, "updated");
-            EXPECT_GT (largestDifference (updated, before), 20) << "the change shows at all";
-            before = updated;
 
             std::unique_ptr<juce::AudioProcessorEditor> fresh{ processor.createEditor() };
             fresh->setSize (editor.getWidth(), editor.getHeight());
             const auto expected = vt::test::renderComponent (*fresh);
             const vt::test::ScopedFailureDump freshDump (expected, "fresh");
+
+            // The editor applies the change on its 33 ms tick, and the random bar's Undo (which
+            // the change makes available) follows on the bar's own 250 ms poll: wait for the
+            // picture compared, not for a number of ticks, so a busy machine or the timers'
+            // phase cannot decide. A kept picture that never follows fails at the deadline.
+            juce::Image updated;
+            aurelle_test::pumpMessagesUntil ([&]
+                                             {
+                                                 updated = render();
+                                                 return hasVectorPixels (updated, expected); },
+                                             3000);
+            const vt::test::ScopedFailureDump dump (updated, "updated");
+            EXPECT_GT (largestDifference (updated, before), 20) << "the change shows at all";
             expectVectorPixels (updated, expected);
+            before = updated;
         }
     }
 
