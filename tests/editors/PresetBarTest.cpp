@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace
 {
     using namespace aurelle_test;
@@ -386,6 +390,10 @@ namespace
         pumpMessages (50);
     }
 
+    // The menu and the save dialog answer after they were shown, and a host may close the editor
+    // in between. Each answer is given twice: with the bar alive, where it acts (which also shows
+    // that the keys chose what the case says), and with the bar destroyed after the choice and
+    // before the answer arrives, where it must touch nothing.
     TEST (PresetBarLifetime, theBarClosesItsDialogAndDropsLateResults)
     {
         AURELLE_REQUIRE_DISPLAY();
@@ -393,30 +401,142 @@ namespace
         if (juce::SystemStats::getEnvironmentVariable ("AURELLE_WINE_SANDBOX", {}) != "1")
             GTEST_SKIP() << "only inside the test Wine prefix";
 #endif
-        ScopedTemporaryHome home;
-        canyon_bloom::CanyonBloomProcessor processor;
-        pumpMessages();
-
-        juce::Component::SafePointer<ambient::SaveDialog> dialog;
+        // Keys go to the menu on top: the menu, then the sub-menu once it is open.
+        const auto pressKeys = [] (std::initializer_list<int> keys)
         {
-            juce::Component window;
-            window.setSize (400, 100);
-            ambient::PresetBar bar (processor);
-            window.addAndMakeVisible (bar);
-            bar.setBounds (0, 0, 300, 22);
-            const vt::test::ScopedDesktopWindow desktop (window);
+            for (const auto key : keys)
+                if (auto* top = juce::Component::getCurrentlyModalComponent())
+                    top->keyPressed (juce::KeyPress (key));
+        };
 
-            bar.showMenu();
-            bar.showSaveDialog();
-            dialog = bar.getSaveDialog();
-            ASSERT_NE (dialog, nullptr);
-        }
+        // Shows the menu and chooses with the keys; the menu's window is what answers.
+        const auto chooseInMenu = [pressKeys] (std::initializer_list<int> keys)
+        {
+            return [pressKeys, keys] (ambient::PresetBar& bar)
+            {
+                bar.showMenu();
+                auto* menu = juce::Component::getCurrentlyModalComponent();
+                pressKeys (keys);
+                return menu;
+            };
+        };
 
-        EXPECT_EQ (dialog, nullptr);
-        juce::PopupMenu::dismissAllActiveMenus();
-        pumpMessages (100);
-        EXPECT_EQ (processor.getCurrentPresetName(), "Init");
-        EXPECT_FALSE (ambient::BaseProcessor::getUserPresetFolder().exists());
+        struct Effects
+        {
+            juce::String presetName;
+            int foldersOpened = 0;
+            bool saveDialogOpen = false;
+            bool presetFolderExists = false;
+        };
+
+        struct LateResult
+        {
+            const char* what;
+            std::function<juce::Component*(ambient::PresetBar&)> choose; // leaves the answer pending
+            int answer;
+            std::function<bool (const Effects&, canyon_bloom::CanyonBloomProcessor&)> acted;
+        };
+
+        using juce::KeyPress;
+        const LateResult results[] = {
+            // The menu: the "Factory" header, the factory sub-menu, a separator, "Save as...",
+            // "Open preset folder" (no user presets in a fresh HOME).
+            { "the second factory program", chooseInMenu ({ KeyPress::downKey, KeyPress::rightKey, KeyPress::downKey, KeyPress::returnKey }), 2,
+              [] (const Effects& e, canyon_bloom::CanyonBloomProcessor& p)
+              { return e.presetName == p.getProgramName (1); } },
+            { "Save as...", chooseInMenu ({ KeyPress::downKey, KeyPress::downKey, KeyPress::returnKey }), ambient::PresetMenuModel::saveAsId,
+              [] (const Effects& e, canyon_bloom::CanyonBloomProcessor&)
+              { return e.saveDialogOpen; } },
+            { "Open preset folder", chooseInMenu ({ KeyPress::upKey, KeyPress::returnKey }), ambient::PresetMenuModel::openFolderId,
+              [] (const Effects& e, canyon_bloom::CanyonBloomProcessor&)
+              { return e.foldersOpened == 1 && e.presetFolderExists; } },
+            { "Save in the dialog", [] (ambient::PresetBar& bar) -> juce::Component*
+              {
+                  bar.showSaveDialog();
+                  auto* dialog = bar.getSaveDialog();
+                  if (dialog == nullptr)
+                      return nullptr;
+                  dialog->getTextEditor ("name")->setText ("Late");
+                  dialog->attemptSave();
+                  return dialog; },
+              ambient::SaveDialog::saveResult,
+              [] (const Effects& e, canyon_bloom::CanyonBloomProcessor&)
+              { return e.presetName == "Late" && e.presetFolderExists; } },
+        };
+
+        for (const auto& late : results)
+            for (const auto barGoneFirst : { false, true })
+            {
+                SCOPED_TRACE (testing::Message() << late.what << (barGoneFirst ? ", the bar gone first" : ", the bar alive"));
+
+                ScopedTemporaryHome home;
+                canyon_bloom::CanyonBloomProcessor processor;
+                pumpMessages();
+                const auto history = processor.getHistorySize();
+
+                int foldersOpened = 0;
+                const platform::ScopedFolderOpenerOverride opener ([&] (const juce::File&)
+                                                                   {
+                    ++foldersOpened;
+                    return juce::Result::ok(); });
+
+                juce::Component window;
+                window.setSize (400, 100);
+                auto bar = std::make_unique<ambient::PresetBar> (processor);
+                window.addAndMakeVisible (*bar);
+                bar->setBounds (0, 0, 300, 22);
+                const vt::test::ScopedDesktopWindow desktop (window);
+
+                auto* answering = late.choose (*bar);
+                ASSERT_NE (answering, nullptr);
+                const juce::Component::SafePointer<juce::Component> answeringWindow (answering);
+                const auto answeringIsTheDialog = dynamic_cast<ambient::SaveDialog*> (answering) != nullptr;
+
+                // Told in the same delivery as the bar's own handler. Shared, so that an answer
+                // that never came cannot write into this loop later.
+                const auto answer = std::make_shared<std::optional<int>>();
+                juce::ModalComponentManager::getInstance()->attachCallback (
+                    answering, juce::ModalCallbackFunction::create ([answer] (int result)
+                                                                    { *answer = result; }));
+
+                if (barGoneFirst)
+                {
+                    bar.reset();
+                    if (answeringIsTheDialog)
+                        EXPECT_EQ (answeringWindow, nullptr) << "the bar closes its dialog";
+                }
+
+                ASSERT_TRUE (pumpMessagesUntil ([answer]
+                                                { return answer->has_value(); },
+                                                2000));
+                EXPECT_EQ (**answer, late.answer);
+
+                Effects effects;
+                effects.presetName = processor.getCurrentPresetName();
+                effects.foldersOpened = foldersOpened;
+                effects.presetFolderExists = ambient::BaseProcessor::getUserPresetFolder().exists();
+                auto& modal = *juce::ModalComponentManager::getInstance();
+                for (int i = 0; i < modal.getNumModalComponents(); ++i)
+                    effects.saveDialogOpen = effects.saveDialogOpen || dynamic_cast<ambient::SaveDialog*> (modal.getModalComponent (i)) != nullptr;
+
+                if (barGoneFirst)
+                {
+                    EXPECT_EQ (effects.presetName, "Init");
+                    EXPECT_EQ (processor.getHistorySize(), history);
+                    EXPECT_EQ (effects.foldersOpened, 0);
+                    EXPECT_FALSE (effects.saveDialogOpen);
+                    EXPECT_FALSE (effects.presetFolderExists);
+
+                    // A dialog that a dropped answer opened anyway must not outlive this case.
+                    for (int i = modal.getNumModalComponents(); --i >= 0;)
+                        if (auto* dialog = dynamic_cast<ambient::SaveDialog*> (modal.getModalComponent (i)))
+                            delete dialog;
+                }
+                else
+                {
+                    EXPECT_TRUE (late.acted (effects, processor));
+                }
+            }
     }
 }
 
