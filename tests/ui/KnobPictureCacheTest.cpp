@@ -281,6 +281,28 @@ namespace
     }
 
     //==============================================================================
+    // The painter keeps pictures of value texts of up to 24 characters: a key holds 40 words,
+    // 12 of them for the box's look and place and one for each character.
+    constexpr int longestKeptText = 24;
+
+    // Texts of narrow characters, so that even 25 of them fit the picture of the box and only
+    // their length decides whether it is kept.
+    const char* const textAtTheLimit = "1.1111111111111111111 ms"; // 24 characters
+    const char* const textBeyondTheLimit = "1.11111111111111111111 ms"; // 25
+
+    juce::Image paintValueBox (juce::Slider& slider, const juce::String& text, float scale, float pixelScale, bool cached)
+    {
+        const auto width = 84.0f * scale;
+        return vt::test::renderOffscreen ((int) std::ceil (width) + 6, (int) std::ceil (30.0f * scale) + 6, [&] (juce::Graphics& g)
+                                          {
+                                              juce::Rectangle<float> area (2.5f, 3.0f, width, 17.0f * scale);
+                                              if (cached)
+                                                  vt::drawKnobValue (g, area, scale, slider, text, false);
+                                              else
+                                                  detail::drawKnobValueWithVectors (g, area, scale, slider, text, false); },
+                                          vt::theme::background, pixelScale);
+    }
+
     TEST (KnobPictureCache, ValueBoxPicturesMatchTheDrawnBoxAndAreKeptUnlessDraggedOrLong)
     {
         struct BoxCase
@@ -299,8 +321,12 @@ namespace
             { "Vary \xc2\xb1"
               "12 %",
               1.0f, 1.0f, 0, true, 5.0 },
+            { textAtTheLimit, 1.0f, 1.0f, 0, true, 5.0 },
+            { textBeyondTheLimit, 1.0f, 1.0f, 0, true, 5.0 },
             { "a text much longer than the row it is in, never kept", 1.0f, 1.0f, 0, true, 5.0 },
         };
+        ASSERT_EQ (juce::String (textAtTheLimit).length(), longestKeptText);
+        ASSERT_EQ (juce::String (textBeyondTheLimit).length(), longestKeptText + 1);
 
         for (const auto& c : boxCases)
         {
@@ -311,18 +337,8 @@ namespace
             slider.getProperties().set ("vtKnobPreviewState", c.preview);
 
             const auto text = juce::String::fromUTF8 (c.text);
-            const auto width = 84.0f * c.scale;
             const auto paint = [&] (bool cached)
-            {
-                return vt::test::renderOffscreen ((int) std::ceil (width) + 6, (int) std::ceil (30.0f * c.scale) + 6, [&] (juce::Graphics& g)
-                                                  {
-                                                      juce::Rectangle<float> area (2.5f, 3.0f, width, 17.0f * c.scale);
-                                                      if (cached)
-                                                          vt::drawKnobValue (g, area, c.scale, slider, text, false);
-                                                      else
-                                                          detail::drawKnobValueWithVectors (g, area, c.scale, slider, text, false); },
-                                                  vt::theme::background, c.pixelScale);
-            };
+            { return paintValueBox (slider, text, c.scale, c.pixelScale, cached); };
 
             detail::clearKnobPictureCaches();
             const auto drawn = paint (false);
@@ -334,7 +350,34 @@ namespace
             const auto d = compare (first, drawn);
             EXPECT_LE (d.largest, 2) << text;
             EXPECT_LE (d.mean, 0.1) << text;
-            EXPECT_EQ (vt::getKnobPictureCache().getNumEntries(), text.length() < 40 && c.preview != 2 ? 1 : 0) << text;
+            EXPECT_EQ (vt::getKnobPictureCache().getNumEntries(), text.length() <= longestKeptText && c.preview != 2 ? 1 : 0) << text;
         }
+
+        // The text beyond the limit would fit its picture: only its length keeps it out.
+        const auto beyond = juce::String (textBeyondTheLimit);
+        EXPECT_LE (detail::getValueTextWidth (beyond, 1.0f, false, 84.0f) + 2.0f, 84.0f + 8.0f);
+    }
+
+    // Two texts at the limit that differ only in their last character are two pictures, each
+    // showing its own text: a key cut short would give the second the first one's picture.
+    TEST (KnobPictureCache, ValueBoxTextsAtTheLimitDifferingOnlyAtTheEndAreTwoPictures)
+    {
+        const auto first = juce::String (textAtTheLimit);
+        const auto second = first.dropLastCharacters (1) + "z";
+        ASSERT_EQ (second.length(), longestKeptText);
+
+        juce::Slider slider;
+        slider.setRange (0.0, 10.0);
+        slider.setValue (5.0);
+
+        detail::clearKnobPictureCaches();
+        const auto firstKept = paintValueBox (slider, first, 1.0f, 1.0f, true);
+        const auto secondKept = paintValueBox (slider, second, 1.0f, 1.0f, true);
+        EXPECT_EQ (vt::getKnobPictureCache().getNumEntries(), 2);
+
+        const auto secondDrawn = paintValueBox (slider, second, 1.0f, 1.0f, false);
+        const vt::test::ScopedFailureDump dump (secondKept, second);
+        EXPECT_LE (compare (secondKept, secondDrawn).largest, 2);
+        EXPECT_GT (compare (firstKept, secondKept).largest, 50) << "the last character shows";
     }
 } // namespace
