@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -201,6 +203,85 @@ namespace
         Placed light (IconButton::plus, 40, 40, false);
         const PixelProbe up (light.render (false, false)), down (light.render (false, true));
         EXPECT_LT (down.average ({ 18, 6, 4, 2 }).getBrightness(), up.average ({ 18, 6, 4, 2 }).getBrightness());
+    }
+
+    // Where the ink of a glyph lies: its amount and mean position in an area.
+    struct Ink
+    {
+        double amount = 0.0;
+        juce::Point<double> centre;
+    };
+
+    Ink inkIn (const juce::Image& image, const std::function<bool (double x, double y)>& inside)
+    {
+        Ink ink;
+        juce::Point<double> sum;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (inside (x + 0.5, y + 0.5))
+                {
+                    const auto alpha = image.getPixelAt (x, y).getAlpha() / 255.0;
+                    ink.amount += alpha;
+                    sum += juce::Point<double> (x + 0.5, y + 0.5) * alpha;
+                }
+
+        if (ink.amount > 0.0)
+            ink.centre = sum / ink.amount;
+
+        return ink;
+    }
+
+    TEST (IconButton, ArrowHeadsAndChevronTipsSitWhereTheyPoint)
+    {
+        // An 80-unit button on dark (no pill): the glyph box is 44.8 wide around (40, 40).
+        constexpr double centre = 40.0, r = 0.5 * 0.56 * 80.0;
+
+        // Undo's head hangs from the arc's left end, redo's from its right end: below the
+        // arc's centre line, 0.15r under the box's centre, the head's side holds most of the ink.
+        for (const auto& [icon, headSide] : { std::pair{ IconButton::undo, -1.0 }, std::pair{ IconButton::redo, 1.0 } })
+        {
+            const auto image = Placed (icon, 80, 80, true).render();
+            const vt::test::ScopedFailureDump keep (image, juce::String (icon));
+            const auto arcCentreY = centre + 0.15 * r;
+            const auto headHalf = inkIn (image, [&] (double x, double y)
+                                         { return y > arcCentreY && (x - centre) * headSide > 0.0; });
+            const auto otherHalf = inkIn (image, [&] (double x, double y)
+                                          { return y > arcCentreY && (x - centre) * headSide < 0.0; });
+            EXPECT_GT (headHalf.amount, 1.5 * otherHalf.amount) << icon;
+        }
+
+        // A chevron's tip is the middle of its stroke: the ink across the middle lies further
+        // towards where it points than the ink of its two arms.
+        struct Chevron
+        {
+            int icon;
+            juce::Point<double> points;
+        };
+        const Chevron chevrons[]{ { IconButton::chevronUp, { 0.0, -1.0 } },
+                                  { IconButton::chevronDown, { 0.0, 1.0 } },
+                                  { IconButton::chevronLeft, { -1.0, 0.0 } },
+                                  { IconButton::chevronRight, { 1.0, 0.0 } } };
+
+        for (const auto& c : chevrons)
+        {
+            const auto image = Placed (c.icon, 80, 80, true).render();
+            const vt::test::ScopedFailureDump keep (image, juce::String (c.icon));
+            const juce::Point<double> across (c.points.y, -c.points.x);
+            const auto offsetAcross = [&] (double x, double y)
+            { return std::abs ((x - centre) * across.x + (y - centre) * across.y); };
+            const auto along = [&] (juce::Point<double> p)
+            { return (p.x - centre) * c.points.x + (p.y - centre) * c.points.y; };
+
+            const auto tip = inkIn (image, [&] (double x, double y)
+                                    { return offsetAcross (x, y) < 0.1 * r; });
+            const auto arms = inkIn (image, [&] (double x, double y)
+                                     { return offsetAcross (x, y) > 0.3 * r; });
+            ASSERT_GT (tip.amount, 0.0) << c.icon;
+            ASSERT_GT (arms.amount, 0.0) << c.icon;
+            // The tip lies 0.21r ahead of the centre and the arms' ends 0.21r behind it.
+            EXPECT_GT (along (tip.centre), along (arms.centre) + 0.2 * r) << c.icon;
+        }
     }
 
     TEST (IconButton, ANonSquareButtonDrawsInItsCentredSquare)
