@@ -112,6 +112,56 @@ namespace
         EXPECT_GT (PixelProbe (image).maxAlpha ({ 0, 36, 84, 14 }), 0);
     }
 
+    // The most opaque pixel: for text drawn large, a pixel its glyphs cover whole.
+    juce::Colour mostOpaquePixel (const juce::Image& image)
+    {
+        juce::Colour best;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > best.getAlpha())
+                    best = image.getPixelAt (x, y);
+        return best;
+    }
+
+    // In the caption line the minimum is tested before the drag: a knob dragged down to its
+    // minimum shows the muted number, not the drag colour.
+    TEST (KnobReadoutText, CaptionNumberAtTheMinimumIsMutedEvenWhileDragged)
+    {
+        struct Case
+        {
+            const char* what;
+            double value;
+            int preview; // 1 hovered, 2 dragged
+            juce::Colour number;
+        };
+        const Case cases[]{
+            { "dragged at the minimum", 0.0, 2, vt::theme::textMuted },
+            { "hovered at the minimum", 0.0, 1, vt::theme::textMuted },
+            { "dragged above the minimum", 6.0, 2, vt::theme::accentDeep },
+            { "hovered above the minimum", 6.0, 1, vt::theme::textBright },
+        };
+
+        for (const auto& c : cases)
+        {
+            juce::Slider slider;
+            slider.setRange (0.0, 10.0, 1.0); // value texts "0" and "6": a number without a unit
+            slider.setValue (c.value, juce::dontSendNotification);
+            slider.getProperties().set ("vtKnobPreviewState", c.preview);
+
+            // Scale 4: a 44-pixel number, whose strokes cover whole pixels.
+            auto area = juce::Rectangle<float> (0.0f, 0.0f, 200.0f, 60.0f);
+            const auto image = vt::test::renderOffscreen (200, 60, [&] (juce::Graphics& g)
+                                                          { vt::drawKnobCaption (g, area, 4.0f, slider, "Decay", false); });
+            const vt::test::ScopedFailureDump dump (image, c.what);
+
+            const auto shown = mostOpaquePixel (image);
+            EXPECT_EQ (shown.getAlpha(), 255) << c.what;
+            EXPECT_NEAR (shown.getRed(), c.number.getRed(), 2) << c.what << " " << shown.toString();
+            EXPECT_NEAR (shown.getGreen(), c.number.getGreen(), 2) << c.what << " " << shown.toString();
+            EXPECT_NEAR (shown.getBlue(), c.number.getBlue(), 2) << c.what << " " << shown.toString();
+        }
+    }
+
     //==============================================================================
     TEST (KnobBodyImage, SizesAreClampedAndSmallSizesStartFromTheSmallerRendering)
     {
@@ -379,6 +429,24 @@ namespace
         const auto highest = PixelProbe (image).maxAlpha ({ 0, 0, 121, 121 });
         EXPECT_LE (highest, 116); // 0.45 × 255 = 114.75, and a little for rounding
         EXPECT_GE (highest, 100);
+    }
+
+    // The pointer is pale on a working knob and grey on a disabled one (the product's Decay
+    // knob while Manual is off), inside the disabled knob's 45 % layer.
+    TEST (KnobPainter, ADisabledKnobsPointerIsGreyAndAWorkingKnobsPale)
+    {
+        for (const auto enabled : { true, false })
+        {
+            auto state = makeState (0.5f); // the pointer stands straight up
+            state.enabled = enabled;
+            const auto image = renderKnob (state);
+            const vt::test::ScopedFailureDump dump (image, enabled ? "enabled" : "disabled");
+
+            // Halfway along the pointer (8u to 17.6u from the centre), on its 2u-wide line.
+            const auto pointer = image.getPixelAt (60, juce::roundToInt (60.5f - 12.0f * u));
+            expectColourNear (pointer, enabled ? vt::theme::accentPale : vt::theme::textDim.withAlpha (0.45f), 4,
+                              enabled ? "enabled" : "disabled");
+        }
     }
 
     TEST (KnobPainter, FocusRingLiesJustOutsideTheVaryRing)
