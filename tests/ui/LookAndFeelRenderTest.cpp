@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
     using vt::test::PixelProbe;
@@ -196,6 +198,59 @@ namespace
         vt::setOnDark (body);
         EXPECT_GT (200 * 80 - render().countDifferent ({ 0, 0, 200, 80 }, vt::theme::textStrong.withAlpha ((juce::uint8) 128), 3), 100);
         body.setLookAndFeel (nullptr);
+    }
+
+    // A label in the dark strip that names no colour of its own (the random bar's amount
+    // read-out) is drawn in the strong text colour, at half alpha when disabled; a label with its
+    // own colour keeps it, and off the strip the look's label colour applies.
+    TEST (LookAndFeelRender, ALabelOnDarkWithoutItsOwnColourIsStrongTextAtHalfAlphaWhenDisabled)
+    {
+        struct Case
+        {
+            const char* what;
+            bool onDark, enabled;
+            std::optional<juce::Colour> own;
+            juce::Colour expected;
+        };
+        const Case cases[]{
+            { "on dark", true, true, {}, vt::theme::textStrong },
+            { "on dark, disabled", true, false, {}, vt::theme::textStrong.withAlpha ((juce::uint8) 128) },
+            { "on dark with its own colour", true, true, vt::theme::lavender, vt::theme::lavender },
+            { "on the body", false, true, {}, vt::theme::text },
+        };
+
+        for (const auto& c : cases)
+        {
+            Body body (200, 60);
+            juce::Component strip;
+            body.add (strip, { 0, 0, 200, 60 });
+            if (c.onDark)
+                vt::setOnDark (strip);
+
+            juce::Label label ({}, "30 %");
+            label.setFont (juce::Font (40.0f)); // strokes that cover whole pixels
+            label.setJustificationType (juce::Justification::centred);
+            if (c.own.has_value())
+                label.setColour (juce::Label::textColourId, *c.own);
+            strip.addAndMakeVisible (label);
+            label.setBounds (0, 0, 200, 60);
+            label.setEnabled (c.enabled);
+
+            const auto image = vt::test::renderOffscreen (200, 60, [&] (juce::Graphics& g)
+                                                          { body.look.drawLabel (g, label); });
+            const vt::test::ScopedFailureDump keep (image, c.what);
+
+            juce::Colour shown;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (image.getPixelAt (x, y).getAlpha() > shown.getAlpha())
+                        shown = image.getPixelAt (x, y);
+
+            EXPECT_NEAR (shown.getAlpha(), c.expected.getAlpha(), 1) << c.what << " " << shown.toString();
+            EXPECT_NEAR (shown.getRed(), c.expected.getRed(), 3) << c.what << " " << shown.toString();
+            EXPECT_NEAR (shown.getGreen(), c.expected.getGreen(), 3) << c.what << " " << shown.toString();
+            EXPECT_NEAR (shown.getBlue(), c.expected.getBlue(), 3) << c.what << " " << shown.toString();
+        }
     }
 
     juce::Image renderBackground (Body& body, juce::TextButton& button, bool highlighted, bool down)
