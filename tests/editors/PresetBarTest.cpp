@@ -78,6 +78,24 @@ namespace
         EXPECT_FLOAT_EQ (size(), 13.0f);
     }
 
+    // The glyph a user reads is the step a click takes: the upward chevron goes back, the
+    // downward one forward.
+    TEST_F (PresetBarTest, previousAndNextShowTheChevronOfTheirStep)
+    {
+        EXPECT_EQ (bar.getPreviousButton().getIcon(), vt::IconButton::chevronUp);
+        EXPECT_EQ (bar.getNextButton().getIcon(), vt::IconButton::chevronDown);
+        EXPECT_EQ (bar.getSaveButton().getIcon(), vt::IconButton::save);
+
+        bar.getPreviousButton().triggerClick();
+        EXPECT_TRUE (pumpMessagesUntil ([this]
+                                        { return processor.getCurrentPresetName() == "Tape Drone Hold"; },
+                                        1000));
+        bar.getNextButton().triggerClick();
+        EXPECT_TRUE (pumpMessagesUntil ([this]
+                                        { return processor.getCurrentPresetName() == "Init"; },
+                                        1000));
+    }
+
     // Next walks every entry once and comes back to "Init", Previous the same way backwards,
     // even through a user preset named like a program and one name in two adjacent categories.
     TEST_F (PresetBarTest, nextAndPreviousVisitEveryEntryThroughRepeatedNames)

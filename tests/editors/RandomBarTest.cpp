@@ -41,6 +41,10 @@ namespace
 
     TEST_F (RandomBarTest, undoAndRedoButtonsWalkTheHistory)
     {
+        // Each shows the arrow of the way it walks.
+        EXPECT_EQ (bar.getUndoButton().getIcon(), vt::IconButton::undo);
+        EXPECT_EQ (bar.getRedoButton().getIcon(), vt::IconButton::redo);
+
         bar.getRandomButton().triggerClick();
         pumpMessagesUntil ([this]
                            { return bar.getUndoButton().isEnabled(); },
