@@ -21,10 +21,7 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
 
 source "$root/scripts/stage.sh"
 
-generator=()
-command -v ninja >/dev/null && [ ! -f "$build/CMakeCache.txt" ] && generator=(-G Ninja)
-
-quiet_stage build-windows configure "$build/logs/configure.log" cmake -S "$root" -B "$build" "${generator[@]}" \
+quiet_stage build-windows configure "$build/logs/configure.log" configure_once "$build" -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DJUCE_DIR="$juce_dir" \
     -DCMAKE_BUILD_TYPE=Release \

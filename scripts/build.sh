@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the Linux plug-in in a build folder (Release), all of it or only the
 # targets named. Prints one line per stage; the compiler's output goes to <folder>/logs/
-# (AURELLE_VERBOSE=1 shows it too). A folder keeps its generator and options between runs, so
-# building the same folder again compiles only what changed.
+# (AURELLE_VERBOSE=1 shows it too). A folder already configured with the same arguments is not
+# configured again (see configure_once), so building it again compiles only what changed.
 #   scripts/build.sh <folder> [target...] [-- extra cmake configure arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,10 +18,7 @@ done
 [ "${1:-}" = "--" ] && shift
 
 jobs="${AURELLE_JOBS:-$(nproc)}"
-generator=()
-command -v ninja >/dev/null && [ ! -f "$folder/CMakeCache.txt" ] && generator=(-G Ninja)
-
 quiet_stage build "configure $folder" "$folder/logs/configure.log" \
-    cmake -S . -B "$folder" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release "$@"
+    configure_once "$folder" -S . -B "$folder" -DCMAKE_BUILD_TYPE=Release "$@"
 quiet_stage build "compile $folder (-j$jobs)" "$folder/logs/compile.log" \
     cmake --build "$folder" --parallel "$jobs" "${targets[@]}"

@@ -10,6 +10,7 @@
 #   scripts/run-sanitizers.sh [asan|tsan|asan-build]...   (default: asan tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stage.sh
 
 JOBS="${AURELLE_JOBS:-$(nproc)}"
 SUPPRESSIONS="$PWD/tests/sanitizers"
@@ -30,10 +31,8 @@ stage() {
 
 configure() {
     local dir="$1"; shift
-    local generator=()
-    command -v ninja >/dev/null && [ ! -f "$dir/CMakeCache.txt" ] && generator=(-G Ninja)
     mkdir -p "$dir"
-    cmake -S . -B "$dir" "${generator[@]}" "${CLANG[@]}" "${FLAGS[@]}" "$@" > "$dir/configure.log" 2>&1 \
+    configure_once "$dir" -S . -B "$dir" "${CLANG[@]}" "${FLAGS[@]}" "$@" > "$dir/configure.log" 2>&1 \
         || { cat "$dir/configure.log"; return 1; }
 }
 

@@ -23,3 +23,24 @@ quiet_stage() {
     fi
     printf '%s: %-34s %5d s\n' "$script" "$name" "$took"
 }
+
+# Configures a build folder with CMake (Ninja for a new folder where it is installed) unless it
+# is already configured with exactly these arguments. Configuring again would change nothing but
+# cost a rebuild: JUCE 7.0.5's binary-data rule depends on a list file that every configure writes
+# anew, so its sources and everything that includes them would be compiled again. A changed
+# CMakeLists.txt still reconfigures, from the build itself.
+#
+#   configure_once FOLDER cmake arguments...      (the arguments after "cmake", without -G)
+configure_once() {
+    local folder="$1"; shift
+    local record="$folder/aurelle-configure-arguments"
+    local wanted generator=()
+    wanted="$(printf '%s\n' "$@")"
+    if [ -f "$folder/CMakeCache.txt" ] && [ -f "$record" ] && [ "$(cat "$record")" = "$wanted" ]; then
+        echo "configure: $folder is configured with these arguments already"
+        return 0
+    fi
+    [ -f "$folder/CMakeCache.txt" ] || ! command -v ninja >/dev/null || generator=(-G Ninja)
+    rm -f "$record"
+    cmake "${generator[@]}" "$@" && printf '%s\n' "$@" > "$record"
+}

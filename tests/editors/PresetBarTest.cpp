@@ -488,6 +488,11 @@ namespace
                 SCOPED_TRACE (testing::Message() << late.what << (barGoneFirst ? ", the bar gone first" : ", the bar alive"));
 
                 ScopedTemporaryHome home;
+#if JUCE_WINDOWS
+                // There the Documents folder comes from the shell, not from HOME: every case
+                // starts without the preset folder an earlier one made.
+                ambient::BaseProcessor::getUserPresetFolder().getParentDirectory().getParentDirectory().deleteRecursively();
+#endif
                 canyon_bloom::CanyonBloomProcessor processor;
                 pumpMessages();
                 const auto history = processor.getHistorySize();
@@ -555,6 +560,10 @@ namespace
                     EXPECT_TRUE (late.acted (effects, processor));
                 }
             }
+
+#if JUCE_WINDOWS
+        ambient::BaseProcessor::getUserPresetFolder().getParentDirectory().getParentDirectory().deleteRecursively();
+#endif
     }
 }
 
