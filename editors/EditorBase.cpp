@@ -25,6 +25,11 @@ namespace ambient
         }
 
         constexpr const char* backdropName = "backdrop_jpg";
+
+        // How far a height may be from the design's ratio to the width and still count as on it:
+        // a constrained size is the ratio rounded to whole pixels, and a host's own rounding (to
+        // the pixels of a scaled display) can add about a pixel more.
+        constexpr float ratioTolerance = 2.0f;
     }
 
     EditorBase::EditorBase (BaseProcessor& processorToUse) :
@@ -79,8 +84,7 @@ namespace ambient
         const auto height = (float) bounds.getHeight();
         const auto heightForWidth = width * (float) designHeight / (float) designWidth;
 
-        // A constrained size is the ratio rounded to whole pixels.
-        if (std::abs (height - heightForWidth) <= 1.0f)
+        if (std::abs (height - heightForWidth) <= ratioTolerance)
             return bounds;
 
         if (height > heightForWidth)
@@ -372,7 +376,7 @@ namespace ambient
 
         const auto heightForWidth = (float) size.x * (float) designHeight / (float) designWidth;
 
-        return std::abs ((float) size.y - heightForWidth) <= 1.0f && size.x >= limits->getMinimumWidth() && size.x <= limits->getMaximumWidth() && size.y >= limits->getMinimumHeight() - 1 && size.y <= limits->getMaximumHeight() + 1;
+        return std::abs ((float) size.y - heightForWidth) <= ratioTolerance && size.x >= limits->getMinimumWidth() && size.x <= limits->getMaximumWidth() && (float) size.y >= (float) limits->getMinimumHeight() - ratioTolerance && (float) size.y <= (float) limits->getMaximumHeight() + ratioTolerance;
     }
 
     juce::Point<int> EditorBase::getFittingSize (juce::Point<int> hostSize)

@@ -65,7 +65,7 @@ namespace ambient
         float getScale() const;
 
         // Where the design is drawn, in the editor's coordinates: the whole editor, except in the
-        // layout arrangement at a size more than a pixel off the design's aspect ratio, where it
+        // layout arrangement at a size more than two pixels off the design's aspect ratio, where it
         // is the largest area of that ratio, centred.
         juce::Rectangle<int> getContentBounds() const;
 
