@@ -188,6 +188,38 @@ namespace aurelle_host
             return {};
         }
 
+        // A window-valued property of the root window (0 when it has none).
+        ::Window rootWindowProperty (Display* display, const char* name)
+        {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, remaining = 0;
+            unsigned char* data = nullptr;
+            ::Window window = 0;
+
+            if (XGetWindowProperty (display, DefaultRootWindow (display), XInternAtom (display, name, 0), 0, 1, 0, XA_WINDOW,
+                                    &type, &format, &count, &remaining, &data) == Success &&
+                data != nullptr && count == 1)
+                window = *reinterpret_cast<::Window*> (data);
+            if (data != nullptr)
+                XFree (data);
+            return window;
+        }
+
+        // The window's parent (0 when it has none or is gone).
+        ::Window parentOf (Display* display, ::Window window)
+        {
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
+
+            if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+                return 0;
+            if (children != nullptr)
+                XFree (children);
+            return parent;
+        }
+
         // Visits every window below the root, depth first, until the visitor says stop.
         bool visitWindows (Display* display, ::Window window, const std::function<bool (::Window)>& visit)
         {
@@ -261,19 +293,8 @@ namespace aurelle_host
         // The window's ancestor right below the root: the window itself, or the frame a
         // reparenting window manager put around it.
         auto topLevel = window;
-        for (;;)
-        {
-            ::Window root = 0, parent = 0;
-            ::Window* children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree (display, topLevel, &root, &parent, &children, &count) == 0)
-                return -1;
-            if (children != nullptr)
-                XFree (children);
-            if (parent == rootWindow || parent == 0)
-                break;
+        for (auto parent = parentOf (display, topLevel); parent != 0 && parent != rootWindow; parent = parentOf (display, topLevel))
             topLevel = parent;
-        }
 
         ::Window root = 0, parent = 0;
         ::Window* children = nullptr;
@@ -293,21 +314,7 @@ namespace aurelle_host
 
     bool XScreen::hasWindowManager() const
     {
-        if (!isOpen())
-            return false;
-
-        auto* display = connection->display;
-        const auto check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", 0);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        const auto found = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, 0, XA_WINDOW, &type, &format,
-                                               &count, &remaining, &data) == Success &&
-                           count == 1;
-        if (data != nullptr)
-            XFree (data);
-        return found;
+        return isOpen() && rootWindowProperty (connection->display, "_NET_SUPPORTING_WM_CHECK") != 0;
     }
 
     void XScreen::activate (unsigned long window) const
@@ -329,24 +336,7 @@ namespace aurelle_host
 
     unsigned long XScreen::getActiveWindow() const
     {
-        if (!isOpen())
-            return 0;
-
-        auto* display = connection->display;
-        const auto active = XInternAtom (display, "_NET_ACTIVE_WINDOW", 0);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        unsigned long window = 0;
-
-        if (XGetWindowProperty (display, DefaultRootWindow (display), active, 0, 1, 0, XA_WINDOW, &type, &format, &count,
-                                &remaining, &data) == Success &&
-            data != nullptr && count == 1)
-            window = *reinterpret_cast<unsigned long*> (data);
-        if (data != nullptr)
-            XFree (data);
-        return window;
+        return isOpen() ? rootWindowProperty (connection->display, "_NET_ACTIVE_WINDOW") : 0;
     }
 
     void XScreen::setTransientFor (unsigned long window, unsigned long owner) const
@@ -371,22 +361,14 @@ namespace aurelle_host
 
     bool XScreen::isWithin (unsigned long window, unsigned long ancestor) const
     {
-        for (int depth = 0; isOpen() && window != 0 && depth < 64; ++depth)
-        {
+        if (!isOpen())
+            return false;
+
+        const auto rootWindow = DefaultRootWindow (connection->display);
+
+        for (int depth = 0; window != 0 && window != rootWindow && depth < 64; ++depth, window = parentOf (connection->display, window))
             if (window == ancestor)
                 return true;
-
-            ::Window root = 0, parent = 0;
-            ::Window* children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree (connection->display, window, &root, &parent, &children, &count) == 0)
-                return false;
-            if (children != nullptr)
-                XFree (children);
-            if (parent == root)
-                return false;
-            window = parent;
-        }
 
         return false;
     }

@@ -134,17 +134,6 @@ namespace
         }
     }
 
-    // The most opaque pixel of a glyph drawn large enough for its strokes to cover whole pixels.
-    juce::Colour solidGlyphColour (const juce::Image& image)
-    {
-        juce::Colour best;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getAlpha() > best.getAlpha())
-                    best = image.getPixelAt (x, y);
-        return best;
-    }
-
     TEST (IconButton, GlyphColourFollowsBackgroundEnablementAndLight)
     {
         struct Case
@@ -172,7 +161,8 @@ namespace
             placed.button.setToggleState (c.toggled, juce::dontSendNotification);
             placed.parent.setEnabled (c.enabled); // an ancestor's state counts
 
-            const auto colour = solidGlyphColour (placed.render (c.highlighted, false));
+            const auto glyph = placed.render (c.highlighted, false);
+            const auto colour = PixelProbe (glyph).mostOpaque (glyph.getBounds());
             const juce::Colour expected (c.colour);
             EXPECT_NEAR (colour.getAlpha(), expected.getAlpha(), 1) << c.what;
             EXPECT_NEAR (colour.getRed(), expected.getRed(), 2) << c.what;

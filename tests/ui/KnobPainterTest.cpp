@@ -112,17 +112,6 @@ namespace
         EXPECT_GT (PixelProbe (image).maxAlpha ({ 0, 36, 84, 14 }), 0);
     }
 
-    // The most opaque pixel: for text drawn large, a pixel its glyphs cover whole.
-    juce::Colour mostOpaquePixel (const juce::Image& image)
-    {
-        juce::Colour best;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getAlpha() > best.getAlpha())
-                    best = image.getPixelAt (x, y);
-        return best;
-    }
-
     // In the caption line the minimum is tested before the drag: a knob dragged down to its
     // minimum shows the muted number, not the drag colour.
     TEST (KnobReadoutText, CaptionNumberAtTheMinimumIsMutedEvenWhileDragged)
@@ -154,7 +143,7 @@ namespace
                                                           { vt::drawKnobCaption (g, area, 4.0f, slider, "Decay", false); });
             const vt::test::ScopedFailureDump dump (image, c.what);
 
-            const auto shown = mostOpaquePixel (image);
+            const auto shown = PixelProbe (image).mostOpaque (image.getBounds());
             EXPECT_EQ (shown.getAlpha(), 255) << c.what;
             EXPECT_NEAR (shown.getRed(), c.number.getRed(), 2) << c.what << " " << shown.toString();
             EXPECT_NEAR (shown.getGreen(), c.number.getGreen(), 2) << c.what << " " << shown.toString();

@@ -89,6 +89,16 @@ namespace vt::test
         return highest;
     }
 
+    juce::Colour PixelProbe::mostOpaque (juce::Rectangle<int> area) const
+    {
+        juce::Colour best;
+        forEachPixel (area, [&] (juce::Colour c)
+                      {
+                          if (c.getAlpha() > best.getAlpha())
+                              best = c; });
+        return best;
+    }
+
     juce::Colour PixelProbe::average (juce::Rectangle<int> area) const
     {
         double sums[4]{};

@@ -37,6 +37,9 @@ namespace vt::test
 
         int maxBrightness (juce::Rectangle<int> area) const;
         int maxAlpha (juce::Rectangle<int> area) const;
+        // The first of the most opaque pixels: for a glyph or text drawn large, one its strokes
+        // cover whole, so its colour is the colour drawn.
+        juce::Colour mostOpaque (juce::Rectangle<int> area) const;
         juce::Colour average (juce::Rectangle<int> area) const;
 
         const juce::Image& getImage() const noexcept { return image; }
