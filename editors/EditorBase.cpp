@@ -41,6 +41,12 @@ namespace ambient
     {
         setLookAndFeel (&lookAndFeel);
 
+        // When the host gives the editor's window the keyboard, JUCE hands it on to the first
+        // component that wants it: that would be the preset bar's Previous, which then takes
+        // Return and the space bar (many a DAW's transport key) as clicks. The editor takes it
+        // itself and handles no key, so controls get the keyboard only when Tab brings it.
+        setWantsKeyboardFocus (true);
+
         addAndMakeVisible (presetBar);
         addAndMakeVisible (randomBar);
         vt::setOnDark (presetBar);

@@ -4,6 +4,7 @@
 #include "editors/ParamButton.h"
 #include "editors/ParameterHelp.h"
 #include "processor/BaseProcessor.h"
+#include "ui/ClickFocus.h"
 #include "ui/ChoiceButtons.h"
 #include "ui/ComponentProperties.h"
 #include "ui/KeyedComponentImage.h"
@@ -115,6 +116,7 @@ namespace effect_layout
                 box->addItemList (choice->choices, 1);
                 box->getProperties().set (vt::getPropertyKeys().boxed, true);
                 box->setJustificationType (juce::Justification::centred);
+                vt::leaveFocusOnClick (*box);
                 auto& painted = *box;
                 vt::KeyedComponentImage::attachTo (painted, [&painted] (vt::KnobPictureKey& key)
                                                    { vt::addComboBoxState (key, painted); });

@@ -2,6 +2,7 @@
 
 #include "editors/ParameterHelp.h"
 #include "processor/BaseProcessor.h"
+#include "ui/ClickFocus.h"
 #include "ui/ComponentProperties.h"
 
 namespace ambient
@@ -14,6 +15,8 @@ namespace ambient
         // Editors only ask for ids of their processor. A wrong id gives an inert button in a
         // release build rather than a crash in the host.
         jassert (parameter != nullptr);
+
+        vt::leaveFocusOnClick (*this);
 
         constexpr int captionLength = 32;
         setButtonText (captionText.isNotEmpty() ? captionText

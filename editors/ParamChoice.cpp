@@ -2,6 +2,7 @@
 
 #include "editors/ParameterHelp.h"
 #include "processor/BaseProcessor.h"
+#include "ui/ClickFocus.h"
 #include "ui/ComponentProperties.h"
 #include "ui/Fonts.h"
 #include "ui/Theme.h"
@@ -34,6 +35,7 @@ namespace ambient
         label.setJustificationType (juce::Justification::centred);
         label.setColour (juce::Label::textColourId, vt::theme::textMuted);
         box.setJustificationType (juce::Justification::centred);
+        vt::leaveFocusOnClick (box);
 
         vt::setHelp (*this, label.getText(), getParameterHelp (productHelpKey, parameterId));
 

@@ -3,6 +3,7 @@
 #include "platform/FolderOpener.h"
 #include "platform/WindowStacking.h"
 #include "processor/BaseProcessor.h"
+#include "ui/ClickFocus.h"
 #include "ui/ComponentProperties.h"
 #include "ui/Fonts.h"
 #include "ui/JuceCompat.h"
@@ -14,6 +15,7 @@ namespace ambient
     PresetBar::NameButton::NameButton() :
         juce::Button ("preset")
     {
+        vt::leaveFocusOnClick (*this);
     }
 
     juce::Font PresetBar::NameButton::getNameFont (int buttonHeight) const

@@ -2,6 +2,7 @@
 
 #include "processor/BaseProcessor.h"
 #include "processor/TempoDivision.h"
+#include "ui/ClickFocus.h"
 #include "ui/ComponentProperties.h"
 #include "ui/Fonts.h"
 #include "ui/JuceCompat.h"
@@ -13,6 +14,8 @@ namespace ambient
         processor (processorToUse)
     {
         randomButton.setButtonText ("Random");
+        vt::leaveFocusOnClick (randomButton);
+        vt::leaveFocusOnClick (rateBox);
 
         vt::setHelp (undoButton, "Undo", "Go back to the previous settings");
         vt::setHelp (redoButton, "Redo", "Go forward again");

@@ -34,10 +34,24 @@ namespace ambient
         }
     }
 
-    void SaveDialog::focusGained (FocusChangeType)
+    std::unique_ptr<juce::ComponentTraverser> SaveDialog::createKeyboardFocusTraverser()
     {
-        // The window wants the focus only to hand it on; its keys reach it from the editors anyway.
-        focusName();
+        // JUCE gives a window that takes the focus to its traverser's first component, and an
+        // alert window puts its buttons first in the order: Save would take the typed keys and
+        // Return would save the old name.
+        struct NameFirst final : juce::KeyboardFocusTraverser
+        {
+            juce::Component* getDefaultComponent (juce::Component* parent) override
+            {
+                if (auto* dialog = dynamic_cast<SaveDialog*> (parent))
+                    if (auto* name = dialog->getTextEditor ("name"))
+                        return name;
+
+                return juce::KeyboardFocusTraverser::getDefaultComponent (parent);
+            }
+        };
+
+        return std::make_unique<NameFirst>();
     }
 
     void SaveDialog::broughtToFront()

@@ -12,9 +12,10 @@ namespace ambient
     // under a name that cleans to nothing. An accepted Save ends the modal state with 1 and keeps
     // the trimmed texts for the result handler; Cancel ends it with 0.
     //
-    // Whenever the window itself takes the keyboard focus (as it opens, and when the window system
-    // first shows it) the focus goes on to the name with its text selected, so that typing at
-    // once replaces the name and Return saves.
+    // Whenever the window takes the keyboard focus without a field that had it (as it opens, when
+    // the window manager first focuses it, when the window system first shows it) the focus goes
+    // to the name with its text selected, so that typing at once replaces the name and Return
+    // saves.
     class SaveDialog : public juce::AlertWindow
     {
     public:
@@ -32,7 +33,7 @@ namespace ambient
         // Puts the keyboard focus in the name with all of its text selected.
         void focusName();
 
-        void focusGained (FocusChangeType cause) override;
+        std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
         void broughtToFront() override;
 
         juce::String getTypedName() const;

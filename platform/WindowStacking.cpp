@@ -39,6 +39,7 @@ namespace platform
             decltype (&::XGetWindowProperty) getWindowProperty = load<decltype (&::XGetWindowProperty)> ("XGetWindowProperty");
             decltype (&::XSetTransientForHint) setTransientForHint = load<decltype (&::XSetTransientForHint)> ("XSetTransientForHint");
             decltype (&::XSync) sync = load<decltype (&::XSync)> ("XSync");
+            decltype (&::XSetErrorHandler) setErrorHandler = load<decltype (&::XSetErrorHandler)> ("XSetErrorHandler");
 
             template <typename Function>
             Function load (const char* name)
@@ -50,6 +51,35 @@ namespace platform
             {
                 return openDisplay != nullptr && closeDisplay != nullptr && queryTree != nullptr && freeData != nullptr && internAtom != nullptr && getWindowProperty != nullptr && setTransientForHint != nullptr && sync != nullptr;
             }
+        };
+
+        // Xlib's error handler is the process's: the host's (GTK's ends the program on an error it
+        // did not expect) or JUCE's. A window can go between two requests, so while these run,
+        // errors are ours and ignored: they leave the dialog as it was and nothing else.
+        class ScopedErrorTrap
+        {
+        public:
+            ScopedErrorTrap (Xlib& xlib, Display* displayToTrap) :
+                x (xlib), display (displayToTrap)
+            {
+                x.sync (display, False);
+                previous = x.setErrorHandler ([] (Display*, XErrorEvent*)
+                                              { return 0; });
+            }
+
+            ~ScopedErrorTrap()
+            {
+                x.sync (display, False);
+                x.setErrorHandler (previous);
+            }
+
+            ScopedErrorTrap (const ScopedErrorTrap&) = delete;
+            ScopedErrorTrap& operator= (const ScopedErrorTrap&) = delete;
+
+        private:
+            Xlib& x;
+            Display* display;
+            XErrorHandler previous = nullptr;
         };
 
         bool hasProperty (Xlib& x, Display* display, ::Window window, Atom property)
@@ -115,10 +145,11 @@ namespace platform
         if (display == nullptr)
             return;
 
-        if (const auto top = findManagedTopLevel (x, display, ownerHandle); top != 0 && top != windowHandle)
         {
-            x.setTransientForHint (display, windowHandle, top);
-            x.sync (display, False);
+            const ScopedErrorTrap trap (x, display);
+
+            if (const auto top = findManagedTopLevel (x, display, ownerHandle); top != 0 && top != windowHandle)
+                x.setTransientForHint (display, windowHandle, top);
         }
 
         x.closeDisplay (display);

@@ -1,5 +1,6 @@
 #include "ui/ChoiceButtons.h"
 
+#include "ui/ClickFocus.h"
 #include "ui/ComponentProperties.h"
 #include "ui/JuceCompat.h"
 #include "ui/layout/TagView.h"
@@ -19,6 +20,7 @@ namespace vt
             button->setToggleable (true);
             button->setClickingTogglesState (false);
             button->getProperties().set (getPropertyKeys().compactChoice, true);
+            leaveFocusOnClick (*button);
             button->setConnectedEdges ((i + 1 < n ? juce::Button::ConnectedOnRight : 0) | (i > 0 ? juce::Button::ConnectedOnLeft : 0));
             button->onClick = [this, i]
             { buttonClicked (i); };

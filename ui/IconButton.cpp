@@ -1,5 +1,6 @@
 #include "ui/IconButton.h"
 
+#include "ui/ClickFocus.h"
 #include "ui/ComponentProperties.h"
 #include "ui/Theme.h"
 
@@ -287,6 +288,7 @@ namespace vt
     {
         // juce::Button takes its name as its text too; an icon button has none.
         setButtonText ({});
+        leaveFocusOnClick (*this);
     }
 
     IconButton::~IconButton() = default;

@@ -292,6 +292,38 @@ namespace
         EXPECT_FALSE (folder().exists());
     }
 
+    // Whatever gives the dialog's window the keyboard (its own opening, a window manager focusing
+    // it, a click back into it), JUCE hands the focus on to the first component of the window's
+    // traverser: that is the name, with its text selected, and not the Save button, which an
+    // alert window otherwise puts first.
+    TEST_F (PresetBarDialogTest, theKeyboardGoesToTheNameWithItsTextSelected)
+    {
+        AURELLE_REQUIRE_DISPLAY();
+        processor.setCurrentProgram (4);
+        bar.showSaveDialog();
+        auto* dialog = bar.getSaveDialog();
+        ASSERT_NE (dialog, nullptr);
+        auto* name = dialog->getTextEditor ("name");
+        ASSERT_NE (name, nullptr);
+
+        const auto traverser = dialog->createKeyboardFocusTraverser();
+        ASSERT_NE (traverser, nullptr);
+        EXPECT_EQ (traverser->getDefaultComponent (dialog), name);
+
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+                                        {
+                                            dialog->grabKeyboardFocus();
+                                            return name->hasKeyboardFocus (false); },
+                                        2000));
+        EXPECT_EQ (name->getHighlightedRegion(), juce::Range<int> (0, name->getTotalNumChars()));
+        EXPECT_EQ (name->getHighlightedText(), processor.getProgramName (4));
+
+        dialog->triggerButtonClick ("Cancel");
+        pumpMessagesUntil ([this]
+                           { return bar.getSaveDialog() == nullptr; },
+                           1000);
+    }
+
     TEST_F (PresetBarDialogTest, savesIntoTheCategoryFolderAndTakesTheTypedName)
     {
         struct Case

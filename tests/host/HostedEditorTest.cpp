@@ -190,6 +190,50 @@ namespace
         screenshot (*window, "undo");
     }
 
+    // Keys pressed after a click belong to the host (the space bar starts its transport): a
+    // control the user clicked does not take them for clicks of its own.
+    TEST_F (HostedEditor, aClickedButtonLeavesReturnAndTheSpaceBarAlone)
+    {
+        ASSERT_TRUE (screen.hasTestExtension());
+        const auto window = openEditor (*plugin);
+        const auto area = window->getScreenArea();
+        const auto click = [&] (float x, float y)
+        {
+            screen.moveTo (atDesign (area, x, y));
+            aurelle_host::pumpHostMessages (60);
+            screen.press();
+            aurelle_host::pumpHostMessages (60);
+            screen.release();
+        };
+        const auto pressReturnAndSpace = [&]
+        {
+            for (const auto* key : { "Return", "space", "Return" })
+            {
+                screen.pressKey (key);
+                aurelle_host::pumpHostMessages (100);
+            }
+            aurelle_host::pumpHostMessages (300);
+        };
+
+        // The preset bar's Next: one step, however many keys follow.
+        click (318, 18);
+        ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
+                                                          { return plugin->getCurrentProgram() == 1; },
+                                                          2000));
+        pressReturnAndSpace();
+        EXPECT_EQ (plugin->getCurrentProgram(), 1);
+
+        // Freeze: switched on by the click, and on it stays.
+        auto* freeze = aurelle_host::findParameterByName (*plugin, "Freeze");
+        ASSERT_NE (freeze, nullptr);
+        click (304, 260);
+        ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
+                                                          { return freeze->getValue() > 0.5f; },
+                                                          2000));
+        pressReturnAndSpace();
+        EXPECT_GT (freeze->getValue(), 0.5f);
+    }
+
     TEST_F (HostedEditor, theHelpBarNamesWhatIsUnderThePointerAndASectionDiceRandomisesOnlyItsSection)
     {
         ASSERT_TRUE (screen.hasTestExtension());

@@ -50,37 +50,27 @@ namespace
             return dialog;
         }
 
+        // Types a name and Return into whatever has the keyboard, as a user does who does not
+        // click first, and expects a preset of that name and the dialog gone.
+        void expectTypingSaves (const juce::String& name)
+        {
+            screen.type (name);
+            screen.pressKey ("Return");
+
+            const auto saved = userPresetFolder().getChildFile (name + ".vtpreset");
+            EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return saved.existsAsFile(); },
+                                                3000))
+                << "nothing saved as " << saved.getFullPathName();
+            EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return screen.findWindowTitled ("Save preset") == 0; },
+                                                3000));
+            EXPECT_FALSE (userPresetFolder().getChildFile ("Init.vtpreset").exists());
+            EXPECT_TRUE (saved.loadFileAsString().contains ("<PARAMS"));
+        }
+
         aurelle_test::ScopedTemporaryHome home;
     };
-
-    TEST_F (HostedSaveDialog, typingAtOnceReplacesTheNameAndReturnSavesThePreset)
-    {
-        ASSERT_TRUE (screen.hasTestExtension());
-        const auto window = openEditor (*plugin);
-        const auto dialog = openSaveDialog (*window);
-        ASSERT_NE (dialog, 0u) << "no save dialog with the keyboard focus on the screen";
-        pumpHostMessagesUntil ([&]
-                               { return aurelle_host::countPainted (screen.grab (screen.getWindowArea (dialog))) > 0; },
-                               2000);
-        screenshot (screen.getWindowArea (dialog), "opened");
-
-        // The window system keeps it in front of the window that holds the editor.
-        EXPECT_EQ (screen.getTransientFor (dialog), windowId (window->getWindowHandle()));
-
-        screen.type ("hall two");
-        screen.pressKey ("Return");
-
-        const auto saved = userPresetFolder().getChildFile ("hall two.vtpreset");
-        EXPECT_TRUE (pumpHostMessagesUntil ([&]
-                                            { return saved.existsAsFile(); },
-                                            3000))
-            << "nothing saved as " << saved.getFullPathName();
-        EXPECT_TRUE (pumpHostMessagesUntil ([&]
-                                            { return screen.findWindowTitled ("Save preset") == 0; },
-                                            3000));
-        EXPECT_FALSE (userPresetFolder().getChildFile ("Init.vtpreset").exists());
-        EXPECT_TRUE (saved.loadFileAsString().contains ("<PARAMS"));
-    }
 
     // Openbox on the test's display for the life of the object.
     class ScopedWindowManager
@@ -120,6 +110,53 @@ namespace
         const aurelle_host::XScreen& screen;
         juce::ChildProcess process;
     };
+
+    TEST_F (HostedSaveDialog, typingAtOnceReplacesTheNameAndReturnSavesThePreset)
+    {
+        ASSERT_TRUE (screen.hasTestExtension());
+        const auto window = openEditor (*plugin);
+        const auto dialog = openSaveDialog (*window);
+        ASSERT_NE (dialog, 0u) << "no save dialog with the keyboard focus on the screen";
+        pumpHostMessagesUntil ([&]
+                               { return aurelle_host::countPainted (screen.grab (screen.getWindowArea (dialog))) > 0; },
+                               2000);
+        screenshot (screen.getWindowArea (dialog), "opened");
+
+        // The window system keeps it in front of the window that holds the editor.
+        EXPECT_EQ (screen.getTransientFor (dialog), windowId (window->getWindowHandle()));
+
+        expectTypingSaves ("hall two");
+    }
+
+    // A window manager focuses a new window when it maps it, and in whatever order with the
+    // plug-in's own first focus: every time, the name is what the keys reach.
+    TEST_F (HostedSaveDialog, underAWindowManagerTypingAtOnceSavesEveryTime)
+    {
+        ASSERT_TRUE (screen.hasTestExtension());
+        const ScopedWindowManager manager (screen);
+        ASSERT_TRUE (manager.isRunning()) << "openbox did not start on the display";
+        const auto window = openEditor (*plugin);
+
+        // Eight rounds: where the name did not get the keys, that happened in about a third of them.
+        for (const auto* name : { "room one", "room two", "room three", "room four", "room five", "room six", "room seven", "room eight" })
+        {
+            SCOPED_TRACE (name);
+            // Back at "Init", so that the save button is where the design has it (the preset
+            // bar centres itself on the name it shows). The host's program list is where a host
+            // goes back; it reaches the plug-in only when the program changes.
+            for (const auto program : { 1, 0 })
+            {
+                plugin->setCurrentProgram (program);
+                pumpHostMessagesUntil ([&]
+                                       { return plugin->getProgramName (plugin->getCurrentProgram()) == plugin->getProgramName (program); },
+                                       2000);
+            }
+            waitForStableScreen (*window);
+
+            ASSERT_NE (openSaveDialog (*window), 0u) << "no save dialog with the keyboard focus on the screen";
+            expectTypingSaves (name);
+        }
+    }
 
     // The host's main window, which its plug-in windows belong to.
     struct MainWindow final : juce::Component

@@ -162,6 +162,35 @@ namespace aurelle_host
 
     namespace
     {
+        // Windows come and go while the tests look at them (a window manager makes and drops its
+        // own), and Xlib's default answer to a request about a window that has just gone is to end
+        // the program. While one of these is in scope such errors are ignored: the request simply
+        // finds nothing.
+        class ScopedErrorTrap
+        {
+        public:
+            explicit ScopedErrorTrap (Display* displayToTrap) :
+                display (displayToTrap)
+            {
+                XSync (display, 0);
+                previous = XSetErrorHandler ([] (Display*, XErrorEvent*)
+                                             { return 0; });
+            }
+
+            ~ScopedErrorTrap()
+            {
+                XSync (display, 0);
+                XSetErrorHandler (previous);
+            }
+
+            ScopedErrorTrap (const ScopedErrorTrap&) = delete;
+            ScopedErrorTrap& operator= (const ScopedErrorTrap&) = delete;
+
+        private:
+            Display* display;
+            XErrorHandler previous = nullptr;
+        };
+
         // The window's title: JUCE writes it to WM_NAME as UTF-8 text (XFetchName reads only
         // Latin-1 there), others to _NET_WM_NAME.
         juce::String titleOf (Display* display, ::Window window)
@@ -246,6 +275,7 @@ namespace aurelle_host
             return 0;
 
         auto* display = connection->display;
+        const ScopedErrorTrap trap (display);
         ::Window found = 0;
         visitWindows (display, DefaultRootWindow (display), [&] (::Window window)
                       {
@@ -258,12 +288,20 @@ namespace aurelle_host
 
     bool XScreen::isViewable (unsigned long window) const
     {
+        if (!isOpen())
+            return false;
+
+        const ScopedErrorTrap trap (connection->display);
         XWindowAttributes attributes{};
         return isOpen() && window != 0 && XGetWindowAttributes (connection->display, window, &attributes) != 0 && attributes.map_state == IsViewable;
     }
 
     juce::Rectangle<int> XScreen::getWindowArea (unsigned long window) const
     {
+        if (!isOpen())
+            return {};
+
+        const ScopedErrorTrap trap (connection->display);
         XWindowAttributes attributes{};
         if (!isOpen() || window == 0 || XGetWindowAttributes (connection->display, window, &attributes) == 0)
             return {};
@@ -276,6 +314,10 @@ namespace aurelle_host
 
     unsigned long XScreen::getTransientFor (unsigned long window) const
     {
+        if (!isOpen())
+            return 0;
+
+        const ScopedErrorTrap trap (connection->display);
         ::Window owner = 0;
         if (!isOpen() || window == 0 || XGetTransientForHint (connection->display, window, &owner) == 0)
             return 0;
@@ -288,6 +330,7 @@ namespace aurelle_host
             return -1;
 
         auto* display = connection->display;
+        const ScopedErrorTrap trap (display);
         const auto rootWindow = DefaultRootWindow (display);
 
         // The window's ancestor right below the root: the window itself, or the frame a
@@ -344,8 +387,8 @@ namespace aurelle_host
         if (!isOpen() || window == 0)
             return;
 
+        const ScopedErrorTrap trap (connection->display);
         XSetTransientForHint (connection->display, window, owner);
-        XSync (connection->display, 0);
     }
 
     unsigned long XScreen::getInputFocus() const
@@ -364,6 +407,7 @@ namespace aurelle_host
         if (!isOpen())
             return false;
 
+        const ScopedErrorTrap trap (connection->display);
         const auto rootWindow = DefaultRootWindow (connection->display);
 
         for (int depth = 0; window != 0 && window != rootWindow && depth < 64; ++depth, window = parentOf (connection->display, window))

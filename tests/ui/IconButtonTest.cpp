@@ -229,8 +229,11 @@ namespace
 
         // Undo's head hangs from the arc's left end, redo's from its right end: below the
         // arc's centre line, 0.15r under the box's centre, the head's side holds most of the ink.
-        for (const auto& [icon, headSide] : { std::pair{ IconButton::undo, -1.0 }, std::pair{ IconButton::redo, 1.0 } })
+        for (const auto& arrow : { std::pair{ IconButton::undo, -1.0 }, std::pair{ IconButton::redo, 1.0 } })
         {
+            // Named copies: lambdas cannot capture structured bindings before C++20.
+            const auto icon = arrow.first;
+            const auto headSide = arrow.second;
             const auto image = Placed (icon, 80, 80, true).render();
             const vt::test::ScopedFailureDump keep (image, juce::String (icon));
             const auto arcCentreY = centre + 0.15 * r;
