@@ -26,10 +26,6 @@ namespace ambient
 
         constexpr const char* backdropName = "backdrop_jpg";
 
-        // How far a height may be from the design's ratio to the width and still count as on it:
-        // a constrained size is the ratio rounded to whole pixels, and a host's own rounding (to
-        // the pixels of a scaled display) can add about a pixel more.
-        constexpr float ratioTolerance = 2.0f;
     }
 
     EditorBase::EditorBase (BaseProcessor& processorToUse) :
@@ -66,8 +62,6 @@ namespace ambient
 
     EditorBase::~EditorBase()
     {
-        cancelPendingUpdate();
-        hostAnswerWait.stopTimer();
 
         // Children must stop referring to the look before it goes with the members.
         if (&getLookAndFeel() == &lookAndFeel)
@@ -90,7 +84,7 @@ namespace ambient
         const auto height = (float) bounds.getHeight();
         const auto heightForWidth = width * (float) designHeight / (float) designWidth;
 
-        if (std::abs (height - heightForWidth) <= ratioTolerance)
+        if (std::abs (height - heightForWidth) <= HostSizeRequests::ratioTolerance)
             return bounds;
 
         if (height > heightForWidth)
@@ -138,7 +132,7 @@ namespace ambient
                 layoutResult->place (*entry.button, entry.cell, s, content.getPosition());
 
         if (usesLayout)
-            noteHostSize();
+            hostSizes.noteSize();
     }
 
     void EditorBase::childBoundsChanged (juce::Component* child)
@@ -368,92 +362,14 @@ namespace ambient
         if (auto* bounds = getConstrainer(); bounds != nullptr && designHeight > 0)
             bounds->setFixedAspectRatio ((double) designWidth / (double) designHeight);
 
-        lastFittingSize = { designWidth, designHeight };
+        hostSizes.startFollowing (designWidth, designHeight);
         setSize (designWidth, designHeight);
     }
 
     //==============================================================================
-    bool EditorBase::fitsDesign (juce::Point<int> size)
+    juce::Point<int> EditorBase::getFittingSize (juce::Point<int> hostSize) const
     {
-        const auto* limits = getConstrainer();
-
-        if (limits == nullptr || designWidth <= 0 || designHeight <= 0)
-            return true;
-
-        const auto heightForWidth = (float) size.x * (float) designHeight / (float) designWidth;
-
-        return std::abs ((float) size.y - heightForWidth) <= ratioTolerance && size.x >= limits->getMinimumWidth() && size.x <= limits->getMaximumWidth() && (float) size.y >= (float) limits->getMinimumHeight() - ratioTolerance && (float) size.y <= (float) limits->getMaximumHeight() + ratioTolerance;
-    }
-
-    juce::Point<int> EditorBase::getFittingSize (juce::Point<int> hostSize)
-    {
-        const auto* limits = getConstrainer();
-
-        if (limits == nullptr || designWidth <= 0 || designHeight <= 0 || hostSize.x <= 0 || hostSize.y <= 0)
-            return hostSize;
-
-        const auto ratio = (float) designWidth / (float) designHeight;
-        const auto reference = lastFittingSize.x > 0 && lastFittingSize.y > 0 ? lastFittingSize : juce::Point<int> (designWidth, designHeight);
-        const auto widthMoved = std::abs (std::log ((float) hostSize.x / (float) reference.x));
-        const auto heightMoved = std::abs (std::log ((float) hostSize.y / (float) reference.y));
-
-        // The side the user dragged leads, as a corner grip's constrainer would have it.
-        if (widthMoved >= heightMoved)
-        {
-            const auto width = juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), hostSize.x);
-            return { width, nearest ((float) width / ratio) };
-        }
-
-        const auto height = juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), hostSize.y);
-        return { nearest ((float) height * ratio), height };
-    }
-
-    void EditorBase::noteHostSize()
-    {
-        const juce::Point<int> size (getWidth(), getHeight());
-
-        if (fitsDesign (size))
-            lastFittingSize = size;
-        else if (size != lastAskedSize)
-            triggerAsyncUpdate();
-    }
-
-    void EditorBase::handleAsyncUpdate()
-    {
-        const juce::Point<int> hostSize (getWidth(), getHeight());
-
-        // Asked once for a size: a host that gives the same size again keeps it, and asking
-        // again would only go round in circles with it.
-        if (!usesLayout || fitsDesign (hostSize) || hostSize == lastAskedSize)
-            return;
-
-        lastAskedSize = hostSize;
-
-        // JUCE's plug-in wrappers pass a change of the editor's size on to the host as a resize
-        // request. Most hosts answer with that size before the request returns, some a moment
-        // later; a host whose view still holds the editor at its own size after that has refused,
-        // and the editor goes back to that size and draws the design inside it.
-        const juce::Component::SafePointer<juce::Component> host (getParentComponent());
-        const auto heldByHost = host != nullptr && host->getWidth() == hostSize.x && host->getHeight() == hostSize.y;
-        const juce::Component::SafePointer<EditorBase> self (this);
-        const auto fitting = getFittingSize (hostSize);
-
-        setSize (fitting.x, fitting.y);
-
-        if (self != nullptr && heldByHost && host != nullptr && host->getLocalBounds().getBottomRight() == hostSize && getLocalBounds().getBottomRight() == fitting)
-        {
-            unansweredHostSize = hostSize;
-            hostAnswerWait.startTimer (hostAnswerMilliseconds);
-        }
-    }
-
-    void EditorBase::stopWaitingForTheHost()
-    {
-        hostAnswerWait.stopTimer();
-        const auto* host = getParentComponent();
-
-        if (host != nullptr && host->getLocalBounds().getBottomRight() == unansweredHostSize && getLocalBounds().getBottomRight() != unansweredHostSize)
-            setSize (unansweredHostSize.x, unansweredHostSize.y);
+        return hostSizes.getFittingSize (hostSize);
     }
 
     //==============================================================================

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "editors/HostSizeRequests.h"
 #include "editors/LookAndFeel.h"
 #include "editors/PresetBar.h"
 #include "editors/RandomBar.h"
 #include "ui/HelpBar.h"
-#include "ui/JuceCompatTimers.h"
 #include "ui/ScopedDefaultLookAndFeel.h"
 #include "ui/SectionDice.h"
 #include "ui/layout/Result.h"
@@ -33,8 +33,7 @@ namespace ambient
     // both ways, centred, with the plain background around it, and asks the host once to take the
     // nearest size the editor allows.
     class EditorBase : public juce::AudioProcessorEditor,
-                       public juce::FileDragAndDropTarget,
-                       private juce::AsyncUpdater
+                       public juce::FileDragAndDropTarget
     {
     public:
         explicit EditorBase (BaseProcessor& processor);
@@ -70,11 +69,8 @@ namespace ambient
         juce::Rectangle<int> getContentBounds() const;
 
         // The size to ask a host for instead of the given one: the design's aspect ratio within the
-        // resize limits, following the side that moved further from the last size that fitted.
-        juce::Point<int> getFittingSize (juce::Point<int> hostSize);
-
-        // How long a host that has not answered such a request at once gets to answer it.
-        static constexpr int hostAnswerMilliseconds = 250;
+        // resize limits, following the side that moved further from the host's size before.
+        juce::Point<int> getFittingSize (juce::Point<int> hostSize) const;
 
         // The base fill, backdrop, shade, frame and header, then the derived editor's unchanging
         // body painting (setUnchangingBodyPainter), all painted with vectors at the design's size
@@ -160,18 +156,7 @@ namespace ambient
         void paintBackgroundLayer (juce::Graphics& g, float s);
         void updateDropHighlight (juce::Point<int> position);
 
-        // At a size that does not fit the design, asks the host (once per size it gives) for the
-        // fitting one; a host that keeps its own size gets the editor back at that size.
-        bool fitsDesign (juce::Point<int> size);
-        void noteHostSize();
-        void handleAsyncUpdate() override;
-        void stopWaitingForTheHost();
-
-        juce::Point<int> lastFittingSize;
-        juce::Point<int> lastAskedSize;
-        juce::Point<int> unansweredHostSize;
-        vt::TimedCallback hostAnswerWait{ [this]
-                                          { stopWaitingForTheHost(); } };
+        HostSizeRequests hostSizes{ *this };
 
         const vt::layout::Result* layoutResult = nullptr;
 

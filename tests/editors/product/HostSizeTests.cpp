@@ -2,6 +2,7 @@
 // the view to whatever their window has become do: the design drawn whole at the scale that fits
 // both ways, centred on the plain background, and the host asked once for the fitting size.
 
+#include "editors/HostSizeRequests.h"
 #include "editors/product/CanyonBloomEditor.h"
 #include "reverb/CanyonBloomProcessor.h"
 #include "tests/support/MessagePump.h"
@@ -18,7 +19,8 @@ namespace
 {
     using canyon_bloom::CanyonBloomEditor;
 
-    constexpr int hostAnswerTime = ambient::EditorBase::hostAnswerMilliseconds;
+    // Long enough for a request and for the wait on a host's answer to run their course.
+    constexpr int hostAnswerTime = ambient::HostSizeRequests::settleMilliseconds + ambient::HostSizeRequests::answerMilliseconds;
 
     // What JUCE's VST3 wrapper is to the editor: a parent that the host sizes (the editor follows
     // without that counting as a request), and that takes any change of the editor's own size
@@ -60,14 +62,15 @@ namespace
             if (answer == Answer::atOnce)
                 setSize (requested.x, requested.y);
             else if (answer == Answer::later)
-                juce::MessageManager::callAsync ([view = SafePointer<HostView> (this), requested]
+                juce::MessageManager::callAsync ([view = SafePointer<HostView> (this), requested, rounding = answerRounding]
                                                  {
                                                      if (view != nullptr)
-                                                         view->hostResize (requested.x, requested.y); });
+                                                         view->hostResize (requested.x + rounding, requested.y + rounding); });
         }
 
         juce::Component& editor;
         const Answer answer;
+        int answerRounding = 0; // a host that answers a moment later may round the size its own way
         bool sizingEditor = false;
         std::vector<juce::Point<int>> requests;
     };
@@ -261,10 +264,10 @@ namespace
         EXPECT_TRUE (host.requests.empty());
     }
 
-    TEST_F (ProductEditorSizes, theFittingSizeFollowsTheSideThatMovedFurtherFromTheLastFittingSize)
+    TEST_F (ProductEditorSizes, theFittingSizeFollowsTheSideThatMovedFurtherFromTheHostsSizeBefore)
     {
         HostView host (editor, HostView::Answer::atOnce);
-        host.hostResize (1308, 504); // fits: the reference from now on
+        host.hostResize (1308, 504); // fits: the host's size from now on
 
         // Dragging the bottom edge down only: the height leads and the width follows it.
         EXPECT_EQ (editor.getFittingSize ({ 1308, 600 }), juce::Point<int> (1557, 600));
@@ -272,5 +275,54 @@ namespace
         EXPECT_EQ (editor.getFittingSize ({ 1000, 504 }), juce::Point<int> (1000, 385));
         // A corner drag further out than up: the width leads.
         EXPECT_EQ (editor.getFittingSize ({ 1700, 520 }), juce::Point<int> (1700, 655));
+    }
+
+    // A window manager resizing the window while its user drags the right edge gives size after
+    // size at the height the drag started with, and the host's answers to the requests (a pixel
+    // off, rounded its own way) come in between: the width leads all the way, in and out.
+    TEST_F (ProductEditorSizes, aDragOfTheRightEdgeIsFollowedByTheWidth)
+    {
+        HostView host (editor, HostView::Answer::later);
+        host.answerRounding = 1;
+        const auto dragTo = [&] (std::initializer_list<int> widths)
+        {
+            const auto before = host.requests.size();
+            for (const auto width : widths) // faster than a size settles: one request
+                host.hostResize (width, 336);
+            EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                          { return host.requests.size() > before && editor.getContentBounds() == editor.getLocalBounds(); },
+                                                          2000));
+            return host.requests.back();
+        };
+
+        EXPECT_EQ (dragTo ({ 940, 960, 980 }), juce::Point<int> (980, 378));
+        EXPECT_EQ (dragTo ({ 1020 }), juce::Point<int> (1020, 393));
+        EXPECT_EQ (dragTo ({ 1000, 960 }), juce::Point<int> (960, 370));
+        EXPECT_EQ (host.requests.size(), 3u);
+    }
+
+    // The window manager ends a drag by giving the window the size under the pointer once more,
+    // after the host has taken the editor's request: the editor asks again. A host that insists
+    // on its size every time is asked a few times only.
+    TEST_F (ProductEditorSizes, aSizeGivenAgainAfterARequestWasTakenIsAskedAboutAFewTimesAtTheMost)
+    {
+        HostView host (editor, HostView::Answer::atOnce);
+        const auto insist = [&]
+        {
+            const auto before = host.requests.size();
+            host.hostResize (1200, 336);
+            return aurelle_test::pumpMessagesUntil ([&]
+                                                    { return host.requests.size() > before; },
+                                                    hostAnswerTime + 300);
+        };
+
+        EXPECT_TRUE (insist());
+        EXPECT_TRUE (insist()); // the end of a drag
+        EXPECT_TRUE (insist());
+        EXPECT_FALSE (insist()); // a host that insists keeps its size
+        EXPECT_EQ (host.requests.size(), (size_t) ambient::HostSizeRequests::mostRequestsForOneSize);
+        for (const auto& request : host.requests)
+            EXPECT_EQ (request, juce::Point<int> (1200, 462));
+        EXPECT_EQ (editor.getContentBounds(), juce::Rectangle<int> (164, 0, 872, 336));
     }
 } // namespace
