@@ -355,12 +355,16 @@ namespace ambient
         designWidth = result.width;
         designHeight = result.height;
 
-        setResizable (true, true);
-        setResizeLimits (nearest (0.6f * (float) designWidth), nearest (0.6f * (float) designHeight),
-                         nearest (2.5f * (float) designWidth), nearest (2.5f * (float) designHeight));
+        // The limits of setResizeLimits, on a constrainer that also keeps the resize corner on
+        // the display.
+        sizeConstrainer.setSizeLimits (nearest (0.6f * (float) designWidth), nearest (0.6f * (float) designHeight),
+                                       nearest (2.5f * (float) designWidth), nearest (2.5f * (float) designHeight));
 
-        if (auto* bounds = getConstrainer(); bounds != nullptr && designHeight > 0)
-            bounds->setFixedAspectRatio ((double) designWidth / (double) designHeight);
+        if (designHeight > 0)
+            sizeConstrainer.setFixedAspectRatio ((double) designWidth / (double) designHeight);
+
+        setConstrainer (&sizeConstrainer);
+        setResizable (true, true);
 
         hostSizes.startFollowing (designWidth, designHeight);
         setSize (designWidth, designHeight);

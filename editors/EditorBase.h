@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/EditorConstrainer.h"
 #include "editors/HostSizeRequests.h"
 #include "editors/LookAndFeel.h"
 #include "editors/PresetBar.h"
@@ -156,6 +157,7 @@ namespace ambient
         void paintBackgroundLayer (juce::Graphics& g, float s);
         void updateDropHighlight (juce::Point<int> position);
 
+        EditorConstrainer sizeConstrainer;
         HostSizeRequests hostSizes{ *this };
 
         const vt::layout::Result* layoutResult = nullptr;

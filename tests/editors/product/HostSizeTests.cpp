@@ -5,6 +5,7 @@
 #include "editors/HostSizeRequests.h"
 #include "editors/product/CanyonBloomEditor.h"
 #include "reverb/CanyonBloomProcessor.h"
+#include "tests/editors/EditorTestSupport.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/ProcessorFixture.h"
 #include "tests/ui/RenderHarness.h"
@@ -324,5 +325,54 @@ namespace
         for (const auto& request : host.requests)
             EXPECT_EQ (request, juce::Point<int> (1200, 462));
         EXPECT_EQ (editor.getContentBounds(), juce::Rectangle<int> (164, 0, 872, 336));
+    }
+} // namespace
+
+namespace
+{
+    // The resize corner, dragged as far as the pointer goes, keeps the editor's corner (and so the
+    // grip itself) on the display, at the design's ratio.
+    TEST (ProductEditorCorner, aDragPastTheScreensEdgeStopsWhereTheGripStaysOnTheDisplay)
+    {
+        AURELLE_REQUIRE_DISPLAY();
+        canyon_bloom::CanyonBloomProcessor processor;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        juce::Component window;
+        window.setBounds (300, 100, editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        // A host window that follows its editor, as DAWs' plug-in windows do.
+        struct Follow final : juce::ComponentListener
+        {
+            explicit Follow (juce::Component& w) :
+                window (w) {}
+            void componentMovedOrResized (juce::Component& c, bool, bool resized) override
+            {
+                if (resized)
+                    window.setSize (c.getWidth(), c.getHeight());
+            }
+            juce::Component& window;
+        } follow (window);
+        editor->addComponentListener (&follow);
+        const vt::test::ScopedDesktopWindow desktop (window);
+
+        auto* corner = editor->resizableCorner.get();
+        ASSERT_NE (corner, nullptr);
+        const auto display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor->getScreenBounds())->userArea;
+        const auto grip = window.getLocalArea (corner, corner->getLocalBounds()).getCentre().toFloat();
+        aurelle_test::editor_support::PeerMouse mouse (window);
+        mouse.dragFromTo (grip, grip + juce::Point<float> (4000.0f, 3000.0f));
+
+        const auto onScreen = editor->getScreenBounds();
+        EXPECT_GT (onScreen.getWidth(), 872);
+        EXPECT_LE (onScreen.getRight(), display.getRight());
+        EXPECT_LE (onScreen.getBottom(), display.getBottom());
+        EXPECT_NEAR ((double) editor->getWidth() / editor->getHeight(), 872.0 / 336.0, 0.01);
+        EXPECT_TRUE (display.contains (corner->getScreenBounds())) << corner->getScreenBounds().toString();
+
+        // Back in, up and to the left: the grip shrinks it as before.
+        const auto back = window.getLocalArea (corner, corner->getLocalBounds()).getCentre().toFloat();
+        mouse.dragFromTo (back, back - juce::Point<float> (200.0f, 80.0f));
+        EXPECT_LT (editor->getWidth(), onScreen.getWidth());
+        editor->removeComponentListener (&follow);
     }
 } // namespace
