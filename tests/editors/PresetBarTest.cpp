@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -452,17 +454,18 @@ namespace
             GTEST_SKIP() << "only inside the test Wine prefix";
 #endif
         // Keys go to the menu on top: the menu, then the sub-menu once it is open.
-        const auto pressKeys = [] (std::initializer_list<int> keys)
+        const auto pressKeys = [] (const std::vector<int>& keys)
         {
             for (const auto key : keys)
                 if (auto* top = juce::Component::getCurrentlyModalComponent())
                     top->keyPressed (juce::KeyPress (key));
         };
 
-        // Shows the menu and chooses with the keys; the menu's window is what answers.
-        const auto chooseInMenu = [pressKeys] (std::initializer_list<int> keys)
+        // Shows the menu and chooses with the keys; the menu's window is what answers. The keys
+        // are copied: an initializer list's items live only as long as the expression that made it.
+        const auto chooseInMenu = [pressKeys] (std::initializer_list<int> keyList)
         {
-            return [pressKeys, keys] (ambient::PresetBar& bar)
+            return [pressKeys, keys = std::vector<int> (keyList)] (ambient::PresetBar& bar)
             {
                 bar.showMenu();
                 auto* menu = juce::Component::getCurrentlyModalComponent();
