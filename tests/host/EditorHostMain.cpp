@@ -4,6 +4,7 @@
 // run even when every test passed, since assertions in the plug-in's copy of JUCE cannot reach
 // the tests any other way.
 
+#include "tests/host/XErrorLog.h"
 #include "tests/ui/XvfbDisplay.h"
 
 #include <juce_events/juce_events.h>
@@ -59,6 +60,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     vt::test::prepareXvfbDisplay(); // before JUCE opens the display: the host needs the atoms too
+    aurelle_host::installXErrorLog();
 
     int result = 0;
     juce::String errors;

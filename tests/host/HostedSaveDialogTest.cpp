@@ -69,6 +69,25 @@ namespace
             EXPECT_TRUE (saved.loadFileAsString().contains ("<PARAMS"));
         }
 
+        // Opens the editor under a window manager once the manager has framed its window: until
+        // then the window may still move, and a click meant for it may find nothing there.
+        std::unique_ptr<EditorHostWindow> openFramedEditor()
+        {
+            auto window = std::make_unique<EditorHostWindow> (*plugin, juce::Point<int> (16, 16));
+            waitUntilFramed (window->getWindowHandle());
+            waitForStableScreen (*window);
+            return window;
+        }
+
+        void waitUntilFramed (void* handle)
+        {
+            const auto id = windowId (handle);
+            EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return screen.isFramed (id) && screen.isViewable (id); },
+                                                10000))
+                << "the window manager did not take the window";
+        }
+
         aurelle_test::ScopedTemporaryHome home;
     };
 
@@ -82,9 +101,10 @@ namespace
             if (!process.start (juce::StringArray{ "openbox", "--sm-disable" }, 0))
                 return;
 
-            pumpHostMessagesUntil ([this]
-                                   { return screen.hasWindowManager(); },
-                                   5000);
+            running = pumpHostMessagesUntil ([this]
+                                             { return screen.hasWindowManager(); },
+                                             10000) &&
+                      screen.waitUntilWindowsAreManaged (10000);
         }
 
         ~ScopedWindowManager()
@@ -104,11 +124,12 @@ namespace
                                    5000);
         }
 
-        bool isRunning() const { return screen.hasWindowManager(); }
+        bool isRunning() const { return running; }
 
     private:
         const aurelle_host::XScreen& screen;
         juce::ChildProcess process;
+        bool running = false;
     };
 
     TEST_F (HostedSaveDialog, typingAtOnceReplacesTheNameAndReturnSavesThePreset)
@@ -135,7 +156,7 @@ namespace
         ASSERT_TRUE (screen.hasTestExtension());
         const ScopedWindowManager manager (screen);
         ASSERT_TRUE (manager.isRunning()) << "openbox did not start on the display";
-        const auto window = openEditor (*plugin);
+        const auto window = openFramedEditor();
 
         // Eight rounds: where the name did not get the keys, that happened in about a third of them.
         for (const auto* name : { "room one", "room two", "room three", "room four", "room five", "room six", "room seven", "room eight" })
@@ -179,7 +200,8 @@ namespace
         ASSERT_TRUE (manager.isRunning()) << "openbox did not start on the display";
 
         const MainWindow main;
-        const auto window = openEditor (*plugin);
+        waitUntilFramed (main.getWindowHandle());
+        const auto window = openFramedEditor();
         const auto mainWindow = windowId (main.getWindowHandle());
         const auto editorWindow = windowId (window->getWindowHandle());
         // As DAWs do with their plug-in windows, so that they stay above the main window.
@@ -189,11 +211,21 @@ namespace
         ASSERT_NE (dialog, 0u) << "no save dialog with the keyboard focus on the screen";
         EXPECT_GT (screen.getStackingPosition (dialog), screen.getStackingPosition (editorWindow));
 
-        // A click on the host's main window brings it and what belongs to it forward.
-        screen.activate (mainWindow);
+        // A click on the host's main window brings it and what belongs to it forward. Asked again
+        // every half second, as a user clicks again: a window manager still busy with the dialog's
+        // focus may let a request pass.
+        juce::uint32 nextRequest = 0;
         ASSERT_TRUE (pumpHostMessagesUntil ([&]
-                                            { return screen.getActiveWindow() == mainWindow; },
-                                            3000));
+                                            {
+                                                if (screen.getActiveWindow() == mainWindow)
+                                                    return true;
+                                                if (juce::Time::getMillisecondCounter() >= nextRequest)
+                                                {
+                                                    screen.activate (mainWindow);
+                                                    nextRequest = juce::Time::getMillisecondCounter() + 500;
+                                                }
+                                                return false; },
+                                            5000));
         screen.sync();
         aurelle_host::pumpHostMessages (200);
 

@@ -217,22 +217,27 @@ namespace aurelle_host
             return {};
         }
 
-        // A window-valued property of the root window (0 when it has none).
-        ::Window rootWindowProperty (Display* display, const char* name)
+        // A window-valued property of a window (0 when it has none or is gone).
+        ::Window windowProperty (Display* display, ::Window window, const char* name)
         {
             Atom type = 0;
             int format = 0;
             unsigned long count = 0, remaining = 0;
             unsigned char* data = nullptr;
-            ::Window window = 0;
+            ::Window value = 0;
 
-            if (XGetWindowProperty (display, DefaultRootWindow (display), XInternAtom (display, name, 0), 0, 1, 0, XA_WINDOW,
-                                    &type, &format, &count, &remaining, &data) == Success &&
+            if (XGetWindowProperty (display, window, XInternAtom (display, name, 0), 0, 1, 0, XA_WINDOW, &type, &format,
+                                    &count, &remaining, &data) == Success &&
                 data != nullptr && count == 1)
-                window = *reinterpret_cast<::Window*> (data);
+                value = *reinterpret_cast<::Window*> (data);
             if (data != nullptr)
                 XFree (data);
-            return window;
+            return value;
+        }
+
+        ::Window rootWindowProperty (Display* display, const char* name)
+        {
+            return windowProperty (display, DefaultRootWindow (display), name);
         }
 
         // The window's parent (0 when it has none or is gone).
@@ -357,7 +362,59 @@ namespace aurelle_host
 
     bool XScreen::hasWindowManager() const
     {
-        return isOpen() && rootWindowProperty (connection->display, "_NET_SUPPORTING_WM_CHECK") != 0;
+        if (!isOpen())
+            return false;
+
+        // The root's property outlives the window manager that set it; the window it names is the
+        // manager's own and names itself the same way for as long as the manager runs.
+        auto* display = connection->display;
+        const ScopedErrorTrap trap (display);
+        const auto check = rootWindowProperty (display, "_NET_SUPPORTING_WM_CHECK");
+        return check != 0 && windowProperty (display, check, "_NET_SUPPORTING_WM_CHECK") == check;
+    }
+
+    bool XScreen::waitUntilWindowsAreManaged (int timeoutMilliseconds) const
+    {
+        if (!isOpen())
+            return false;
+
+        // Openbox announces itself before it takes windows in, and a window mapped in between is
+        // never shown. So a small window of the test's own goes up, afresh every half second
+        // until one is framed: from then on the manager takes each new window.
+        auto* display = connection->display;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            const auto probe = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
+            XMapWindow (display, probe);
+            XFlush (display);
+
+            bool framed = false;
+            for (int i = 0; i < 50 && !framed && juce::Time::getMillisecondCounter() < end; ++i)
+            {
+                juce::Thread::sleep (10);
+                framed = isFramed (probe);
+            }
+
+            XDestroyWindow (display, probe);
+            XSync (display, 0);
+
+            if (framed)
+                return true;
+        }
+
+        return false;
+    }
+
+    bool XScreen::isFramed (unsigned long window) const
+    {
+        if (!isOpen() || window == 0)
+            return false;
+
+        const ScopedErrorTrap trap (connection->display);
+        const auto parent = parentOf (connection->display, window);
+        return parent != 0 && parent != DefaultRootWindow (connection->display);
     }
 
     void XScreen::activate (unsigned long window) const

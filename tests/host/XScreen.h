@@ -48,6 +48,10 @@ namespace aurelle_host
         int getStackingPosition (unsigned long window) const;
         // Whether a window manager runs on the display (one that announces itself).
         bool hasWindowManager() const;
+        // Waits until the window manager takes new windows in (it may announce itself sooner).
+        bool waitUntilWindowsAreManaged (int timeoutMilliseconds) const;
+        // Whether a window manager has taken the window into a frame of its own.
+        bool isFramed (unsigned long window) const;
         // Asks the window manager to activate a window, as a pager or task bar does on a click.
         void activate (unsigned long window) const;
         // The window the window manager says is active (0 without one).
