@@ -290,8 +290,10 @@ namespace
             const auto before = host.requests.size();
             for (const auto width : widths) // faster than a size settles: one request
                 host.hostResize (width, 336);
+            // Until the host's answer has arrived: the editor takes its requested size at once,
+            // and an answer still on its way would land in the middle of the next drag.
             EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
-                                                          { return host.requests.size() > before && editor.getContentBounds() == editor.getLocalBounds(); },
+                                                          { return host.requests.size() > before && host.getLocalBounds() == editor.getBounds() && editor.getContentBounds() == editor.getLocalBounds(); },
                                                           2000));
             return host.requests.back();
         };
