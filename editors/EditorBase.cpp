@@ -25,7 +25,6 @@ namespace ambient
         }
 
         constexpr const char* backdropName = "backdrop_jpg";
-
     }
 
     EditorBase::EditorBase (BaseProcessor& processorToUse) :
@@ -62,7 +61,6 @@ namespace ambient
 
     EditorBase::~EditorBase()
     {
-
         // Children must stop referring to the look before it goes with the members.
         if (&getLookAndFeel() == &lookAndFeel)
             setLookAndFeel (nullptr);

@@ -1,5 +1,7 @@
 #include "host/HostedEditorFixture.h"
 
+#include "host/EditorDesign.h"
+
 namespace aurelle_host
 {
     HostListener::HostListener (juce::AudioPluginInstance& pluginToWatch) :
@@ -121,6 +123,17 @@ namespace aurelle_host
         waitForStableScreen (*window);
         return window;
     }
+
+#if !JUCE_WINDOWS
+    void HostedEditor::clickAtDesign (juce::Rectangle<int> editorArea, float x, float y) const
+    {
+        screen.moveTo (atDesign (editorArea, x, y));
+        pumpHostMessages (60);
+        screen.press();
+        pumpHostMessages (60);
+        screen.release();
+    }
+#endif
 
     juce::Image HostedEditor::waitForStableScreen (const EditorHostWindow& window, int timeoutMs)
     {

@@ -84,6 +84,12 @@ namespace aurelle_host
 
         static juce::File getArtefactFolder();
 
+#if !JUCE_WINDOWS
+        // A user's click at a point of the design in the editor's area of the screen: the pointer
+        // moves there, presses and lets go, with the host's messages handled in between.
+        void clickAtDesign (juce::Rectangle<int> editorArea, float x, float y) const;
+#endif
+
         HostScreen screen;
         LoadedPlugin loaded;
         juce::AudioPluginInstance* plugin = nullptr;

@@ -137,11 +137,7 @@ namespace
         aurelle_host::HostListener host (*plugin);
         const auto click = [&] (float x, float y)
         {
-            screen.moveTo (atDesign (area, x, y));
-            aurelle_host::pumpHostMessages (60);
-            screen.press();
-            aurelle_host::pumpHostMessages (60);
-            screen.release();
+            clickAtDesign (area, x, y);
             aurelle_host::pumpHostMessages (200);
         };
 
@@ -197,14 +193,7 @@ namespace
         ASSERT_TRUE (screen.hasTestExtension());
         const auto window = openEditor (*plugin);
         const auto area = window->getScreenArea();
-        const auto click = [&] (float x, float y)
-        {
-            screen.moveTo (atDesign (area, x, y));
-            aurelle_host::pumpHostMessages (60);
-            screen.press();
-            aurelle_host::pumpHostMessages (60);
-            screen.release();
-        };
+
         const auto pressReturnAndSpace = [&]
         {
             for (const auto* key : { "Return", "space", "Return" })
@@ -216,7 +205,7 @@ namespace
         };
 
         // The preset bar's Next: one step, however many keys follow.
-        click (318, 18);
+        clickAtDesign (area, 318, 18);
         ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
                                                           { return plugin->getCurrentProgram() == 1; },
                                                           2000));
@@ -226,7 +215,7 @@ namespace
         // Freeze: switched on by the click, and on it stays.
         auto* freeze = aurelle_host::findParameterByName (*plugin, "Freeze");
         ASSERT_NE (freeze, nullptr);
-        click (304, 260);
+        clickAtDesign (area, 304, 260);
         ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
                                                           { return freeze->getValue() > 0.5f; },
                                                           2000));
@@ -258,11 +247,7 @@ namespace
         for (auto* parameter : plugin->getParameters())
             before[parameter->getName (64)] = parameter->getValue();
 
-        screen.moveTo (atDesign (area, 351, 60));
-        aurelle_host::pumpHostMessages (60);
-        screen.press();
-        aurelle_host::pumpHostMessages (60);
-        screen.release();
+        clickAtDesign (area, 351, 60);
         aurelle_host::pumpHostMessages (300);
 
         const juce::StringArray spaceSection{ "Size", "Width", "Space" };

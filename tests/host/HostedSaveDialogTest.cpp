@@ -3,7 +3,6 @@
 // window manager it stays in front of the editor's window when the host's main window is brought
 // forward, as a click on it does.
 
-#include "host/EditorDesign.h"
 #include "host/HostedEditorFixture.h"
 #include "support/TemporaryHome.h"
 
@@ -11,7 +10,6 @@
 
 namespace
 {
-    using aurelle_host::atDesign;
     using aurelle_host::EditorHostWindow;
     using aurelle_host::pumpHostMessagesUntil;
 
@@ -33,12 +31,7 @@ namespace
         // the window system shows it and has given it the keyboard.
         unsigned long openSaveDialog (const EditorHostWindow& window)
         {
-            const auto area = window.getScreenArea();
-            screen.moveTo (atDesign (area, 345, 18));
-            aurelle_host::pumpHostMessages (60);
-            screen.press();
-            aurelle_host::pumpHostMessages (60);
-            screen.release();
+            clickAtDesign (window.getScreenArea(), 345, 18);
 
             unsigned long dialog = 0;
             pumpHostMessagesUntil ([&]
