@@ -129,12 +129,19 @@ namespace
     {
         ASSERT_TRUE (screen.hasTestExtension());
         const auto window = openEditor (*plugin);
+        const auto editorArea = window->getScreenArea();
+        const auto editorAlone = screen.grab (editorArea);
         const auto dialog = openSaveDialog (*window);
         ASSERT_NE (dialog, 0u) << "no save dialog with the keyboard focus on the screen";
-        pumpHostMessagesUntil ([&]
-                               { return aurelle_host::countPainted (screen.grab (screen.getWindowArea (dialog))) > 0; },
-                               2000);
-        screenshot (screen.getWindowArea (dialog), "opened");
+
+        // The dialog shows once most of its area no longer shows the editor beneath it.
+        const auto area = screen.getWindowArea (dialog);
+        const auto beneath = editorAlone.getClippedImage (area.getIntersection (editorArea) - editorArea.getPosition());
+        EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                            { return aurelle_host::differingPixels (screen.grab (area), beneath) > area.getWidth() * area.getHeight() / 2; },
+                                            2000))
+            << "the dialog's window shows the editor beneath it";
+        screenshot (area, "opened");
 
         // The window system keeps it in front of the window that holds the editor.
         EXPECT_EQ (screen.getTransientFor (dialog), windowId (window->getWindowHandle()));
