@@ -72,12 +72,46 @@ namespace ambient
         return { vt::roundHalfToEven ((float) height * ratio), height };
     }
 
+    bool HostSizeRequests::isAnswerToTheReturn (juce::Point<int> size) const
+    {
+        return returnOnItsWay && returnedTo && size == *returnedTo;
+    }
+
     void HostSizeRequests::noteSize()
     {
         if (designWidth <= 0 || sizingItself)
             return;
 
         const auto size = getSize();
+        // The host has spoken: whatever it gave is its answer, not a silence to wait out.
+        waitingForTheAnswer.stopTimer();
+
+        if (unansweredRequest && isAnswerToARequest (size))
+        {
+            // The request the editor had stopped waiting for, taken after all. The editor's
+            // return to the host's size went out after it and is answered next.
+            hostAnswersLate = true;
+            returnOnItsWay = true;
+            unansweredRequest.reset();
+        }
+        else if (isAnswerToTheReturn (size))
+        {
+            // The host taking the editor's own return, not its user resizing: the fitting size
+            // is what the host would have had but for the editor's impatience. Asked from the
+            // timer: JUCE's wrapper drops a request made while it sizes the editor.
+            askAgainFor = requested;
+            returnedTo.reset();
+            returnOnItsWay = false;
+            settling.startTimer (settleMilliseconds);
+            return;
+        }
+        else
+        {
+            unansweredRequest.reset();
+            returnedTo.reset();
+            returnOnItsWay = false;
+            askAgainFor.reset();
+        }
 
         if (fits (size))
         {
@@ -126,21 +160,31 @@ namespace ambient
             return;
 
         ++requestsForIt;
+        const auto fitting = askAgainFor.value_or (getFittingSize (size));
+        askAgainFor.reset();
+        request (fitting, size);
+    }
 
+    void HostSizeRequests::request (juce::Point<int> fitting, juce::Point<int> hostSize)
+    {
         const juce::Component::SafePointer<juce::Component> host (editor.getParentComponent());
-        const auto heldByHost = host != nullptr && host->getLocalBounds().getBottomRight() == size;
+        const auto heldByHost = host != nullptr && host->getLocalBounds().getBottomRight() == hostSize;
         const juce::Component::SafePointer<juce::Component> self (&editor);
-        const auto fitting = getFittingSize (size);
         requested = fitting;
+        unansweredRequest.reset();
+        returnedTo.reset();
+        returnOnItsWay = false;
 
         {
             const juce::ScopedValueSetter<bool> own (sizingItself, true);
             editor.setSize (fitting.x, fitting.y);
         }
 
-        if (self != nullptr && heldByHost && host != nullptr && host->getLocalBounds().getBottomRight() == size && getSize() == fitting)
+        // Still held at its own size once the request has returned: the host answers later, or
+        // never. A host known to answer late is waited for however long it takes.
+        if (!hostAnswersLate && self != nullptr && heldByHost && host != nullptr && host->getLocalBounds().getBottomRight() == hostSize && getSize() == fitting)
         {
-            unanswered = size;
+            unanswered = hostSize;
             waitingForTheAnswer.startTimer (answerMilliseconds);
         }
     }
@@ -152,8 +196,13 @@ namespace ambient
 
         if (host != nullptr && host->getLocalBounds().getBottomRight() == unanswered && getSize() != unanswered)
         {
-            const juce::ScopedValueSetter<bool> own (sizingItself, true);
-            editor.setSize (unanswered.x, unanswered.y);
+            {
+                const juce::ScopedValueSetter<bool> own (sizingItself, true);
+                editor.setSize (unanswered.x, unanswered.y);
+            }
+
+            unansweredRequest = requested;
+            returnedTo = unanswered;
         }
     }
 }

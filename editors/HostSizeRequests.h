@@ -12,12 +12,17 @@ namespace ambient
     // asking first (some hosts size the view to whatever their window has become): once a size
     // off the ratio or beyond the limits has held for a moment, the editor asks the host for the
     // nearest size it allows, following the side the user dragged. JUCE's plug-in wrappers pass a
-    // change of the editor's own size on to the host as that request. A host that takes it
-    // answers at once or a moment later; one whose view still holds the editor at its own size
-    // after that has refused, and the editor goes back to that size (where it draws the design
-    // inside it). A host that gives the same size again after taking the request (a window
-    // manager finishing a drag) is asked again, a few times at the most, so that a host insisting
-    // on its size is not asked for ever.
+    // change of the editor's own size on to the host as that request, and drop the host's reply,
+    // so the editor learns the outcome only from the sizes the host gives afterwards. A host that
+    // takes the request answers at once or whenever it gets round to it, and its answer is taken
+    // whenever it arrives. One whose view still holds the editor at its own size a moment later
+    // may have refused, and the editor goes back to that size (where it draws the design inside
+    // it); that return is a request of its own, so a host that then answers the first request
+    // after all and the return after it is a slow host, not a refusing one: the editor asks for
+    // the fitting size again and from then on waits for such a host as long as it takes. A host
+    // that gives the same size again after taking the request (a window manager finishing a
+    // drag) is asked again, a few times at the most, so that a host insisting on its size is not
+    // asked for ever.
     class HostSizeRequests
     {
     public:
@@ -38,7 +43,8 @@ namespace ambient
         juce::Point<int> getFittingSize (juce::Point<int> hostSize) const;
 
         // How long a host's size holds before the editor asks (a drag gives many in a row), how
-        // long a host has to answer, and how often the editor asks for one size.
+        // long a host that has not yet been seen answering late gets before the editor shows the
+        // design inside the host's size, and how often the editor asks for one size.
         static constexpr int settleMilliseconds = 100;
         static constexpr int answerMilliseconds = 250;
         static constexpr int mostRequestsForOneSize = 3;
@@ -50,7 +56,9 @@ namespace ambient
 
     private:
         void ask();
+        void request (juce::Point<int> fitting, juce::Point<int> hostSize);
         void stopWaitingForTheAnswer();
+        bool isAnswerToTheReturn (juce::Point<int> size) const;
         juce::Point<int> getSize() const;
         juce::Point<int> getSizeBefore (juce::Point<int> hostSize) const;
         bool isAnswerToARequest (juce::Point<int> size) const;
@@ -69,6 +77,17 @@ namespace ambient
         juce::Point<int> askedFor;
         int requestsForIt = 0;
         juce::Point<int> unanswered;
+
+        // After the editor went back to a host's size without an answer: the request that went
+        // unanswered and the host's size it went back to, until the host gives either.
+        std::optional<juce::Point<int>> unansweredRequest, returnedTo;
+        // The host answered a request after the editor had stopped waiting: the editor's return
+        // to the host's size is still on its way to it, and that answer will follow.
+        bool returnOnItsWay = false;
+        // The request to make again once the host has taken the return.
+        std::optional<juce::Point<int>> askAgainFor;
+        // Once seen, the host is known to answer late, and the editor waits for it.
+        bool hostAnswersLate = false;
 
         vt::TimedCallback settling{ [this]
                                     { ask(); } };

@@ -17,6 +17,9 @@ namespace aurelle_host
 
     namespace
     {
+        // Longer than the editor waits for an answer and settles a size together, many times over.
+        constexpr int slowAnswerMilliseconds = 1200;
+
         template <typename Interface>
         Interface* queryFrom (FUnknown* object)
         {
@@ -87,10 +90,18 @@ namespace aurelle_host
                     host.takeSize (size);
                     return kResultTrue;
                 case Answer::later:
+                    ++host.answersOnTheirWay;
                     juce::MessageManager::callAsync ([&hostToAnswer = host, alive = std::weak_ptr<bool> (host.alive), size]
                                                      {
                                                          if (!alive.expired())
-                                                             hostToAnswer.takeSize (size); });
+                                                             hostToAnswer.takeAnswer (size); });
+                    return kResultTrue;
+                case Answer::slowly:
+                    ++host.answersOnTheirWay;
+                    juce::Timer::callAfterDelay (slowAnswerMilliseconds, [&hostToAnswer = host, alive = std::weak_ptr<bool> (host.alive), size]
+                                                 {
+                                                     if (!alive.expired())
+                                                         hostToAnswer.takeAnswer (size); });
                     return kResultTrue;
                 case Answer::never:
                     break;
@@ -320,6 +331,12 @@ namespace aurelle_host
     void DirectViewHost::takeSize (juce::Point<int> size)
     {
         resizeWindow (size);
+    }
+
+    void DirectViewHost::takeAnswer (juce::Point<int> size)
+    {
+        --answersOnTheirWay;
+        takeSize (size);
     }
 
     juce::Rectangle<int> DirectViewHost::getScreenArea() const

@@ -21,6 +21,7 @@ namespace aurelle_host
         {
             atOnce, // resizes its window and tells the view before the request returns
             later, // does both on its next turn of the message loop
+            slowly, // does both after longer than any of the editor's timers (a busy host)
             never // keeps its window as it is
         };
 
@@ -42,6 +43,9 @@ namespace aurelle_host
         juce::Rectangle<int> getScreenArea() const;
         juce::Point<int> getWindowSize() const;
 
+        // Whether answers to requests are still to come (a host answering later or slowly).
+        bool hasAnswersOnTheirWay() const noexcept { return answersOnTheirWay > 0; }
+
         // The sizes the view asked for, in order.
         const std::vector<juce::Point<int>>& getRequests() const noexcept { return requests; }
 
@@ -51,10 +55,12 @@ namespace aurelle_host
         struct Window;
 
         void takeSize (juce::Point<int> size);
+        void takeAnswer (juce::Point<int> size);
 
         const Answer answer;
         juce::String error;
         std::vector<juce::Point<int>> requests;
+        int answersOnTheirWay = 0;
         std::unique_ptr<Window> window;
         std::unique_ptr<Frame> frame;
         std::unique_ptr<Module> module;

@@ -26,9 +26,11 @@ namespace
 
             if (host->isOpen())
             {
+                // Painted, and the answer to the view's first request (its size as it is attached)
+                // in, so that it cannot land in the middle of a test.
                 aurelle_host::pumpHostMessagesUntil ([&]
-                                                     { return aurelle_host::countPainted (grabArea (host->getScreenArea())) > 0; },
-                                                     4000);
+                                                     { return aurelle_host::countPainted (grabArea (host->getScreenArea())) > 0 && !host->hasAnswersOnTheirWay(); },
+                                                     8000);
                 settle (*host);
             }
 
@@ -103,34 +105,49 @@ namespace
         EXPECT_EQ (host->getRequests().size(), opening.size() + 4);
     }
 
-    TEST_F (HostDrivenResize, aHostThatTakesTheRequestAtOnceOrLaterEndsAtTheFittingSize)
+    // However long the host takes to answer, on a machine of any speed: the editor may give up
+    // waiting and go back to the host's size, which is a request of its own, but the host's late
+    // answer shows it takes requests, and the editor asks again.
+    TEST_F (HostDrivenResize, aHostThatTakesTheRequestAtOnceLaterOrSlowlyEndsAtTheFittingSize)
     {
-        for (const auto answer : { DirectViewHost::Answer::atOnce, DirectViewHost::Answer::later })
+        for (const auto answer : { DirectViewHost::Answer::atOnce, DirectViewHost::Answer::later, DirectViewHost::Answer::slowly })
         {
-            const juce::String how (answer == DirectViewHost::Answer::atOnce ? "at-once" : "later");
+            const juce::String how (answer == DirectViewHost::Answer::atOnce ? "at-once" : answer == DirectViewHost::Answer::later ? "later"
+                                                                                                                                   : "slowly");
             SCOPED_TRACE (how);
             const auto host = openView (answer);
             ASSERT_TRUE (host->isOpen()) << host->getError();
             const auto opening = host->getRequests().size();
 
+            // Each size the host ends at is the last one asked for, and the editor fills it.
+            const auto endsAt = [&] (juce::Point<int> fitting)
+            {
+                return aurelle_host::pumpHostMessagesUntil ([&]
+                                                            { return host->getWindowSize() == fitting && host->getRequests().back() == fitting; },
+                                                            20000);
+            };
+
             host->resizeWindow ({ 1500, 504 });
-            ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
-                                                              { return host->getWindowSize() == juce::Point<int> (1500, 578); },
-                                                              3000));
+            ASSERT_TRUE (endsAt ({ 1500, 578 }));
             settle (*host);
             auto image = screenshot (host->getScreenArea(), "wider-" + how);
             expectTheDesignOnScreen (image, 1500.0f / aurelle_host::designWidth);
+            EXPECT_EQ (host->getWindowSize(), juce::Point<int> (1500, 578));
 
             // From there the bottom edge dragged down alone: the height leads.
             host->resizeWindow ({ 1500, 700 });
-            ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
-                                                              { return host->getWindowSize() == juce::Point<int> (1817, 700); },
-                                                              3000));
+            ASSERT_TRUE (endsAt ({ 1817, 700 }));
             settle (*host);
             image = screenshot (host->getScreenArea(), "taller-" + how);
             expectTheDesignOnScreen (image, 1817.0f / aurelle_host::designWidth);
+            EXPECT_EQ (host->getWindowSize(), juce::Point<int> (1817, 700));
 
-            EXPECT_EQ (host->getRequests().size(), opening + 2);
+            // A host that answers in time is asked once a size; a slow one at most once more, after
+            // its late answer has shown that it answers.
+            if (answer == DirectViewHost::Answer::atOnce)
+                EXPECT_EQ (host->getRequests().size(), opening + 2);
+            else
+                EXPECT_LE (host->getRequests().size(), opening + 2 + 2 * 2);
         }
     }
 } // namespace

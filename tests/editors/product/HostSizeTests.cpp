@@ -32,7 +32,10 @@ namespace
         {
             atOnce,
             later,
-            never
+            never,
+            // Slower than the editor's patience, on any machine: holds a request until the
+            // editor asks for something else, then answers both in the order they came.
+            afterTheNextRequest
         };
 
         HostView (juce::Component& editorToHold, Answer hostAnswer) :
@@ -60,7 +63,21 @@ namespace
             const juce::Point<int> requested (editor.getWidth(), editor.getHeight());
             requests.push_back (requested);
 
-            if (answer == Answer::atOnce)
+            if (answer == Answer::afterTheNextRequest)
+            {
+                held.push_back (requested);
+
+                if (held.size() >= 2)
+                {
+                    for (const auto size : held)
+                        juce::MessageManager::callAsync ([view = SafePointer<HostView> (this), size]
+                                                         {
+                                                             if (view != nullptr)
+                                                                 view->hostResize (size.x, size.y); });
+                    held.clear();
+                }
+            }
+            else if (answer == Answer::atOnce)
                 setSize (requested.x, requested.y);
             else if (answer == Answer::later)
                 juce::MessageManager::callAsync ([view = SafePointer<HostView> (this), requested, rounding = answerRounding]
@@ -74,6 +91,7 @@ namespace
         int answerRounding = 0; // a host that answers a moment later may round the size its own way
         bool sizingEditor = false;
         std::vector<juce::Point<int>> requests;
+        std::vector<juce::Point<int>> held;
     };
 
     struct HostSizeCase
@@ -212,6 +230,35 @@ namespace
     TEST_P (ProductEditorAtHostSize, aHostThatTakesTheRequestAMomentLaterEndsAtTheFittingSize)
     {
         expectTheFittingSizeTaken (HostView::Answer::later);
+    }
+
+    TEST_P (ProductEditorAtHostSize, aHostThatAnswersOnlyAfterTheEditorGaveUpEndsAtTheFittingSize)
+    {
+        const auto& c = GetParam();
+        HostView host (editor, HostView::Answer::afterTheNextRequest);
+
+        host.hostResize (c.hostSize.x, c.hostSize.y);
+        ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return host.requests.size() >= 3 && host.held.size() == 1; },
+                                                      4000))
+            << host.requests.size() << " held " << host.held.size() << " editor " << editor.getLocalBounds().toString() << " host " << host.getLocalBounds().toString();
+
+        // The fitting size, back to the host's own when no answer came, and once the host's
+        // answers to both have arrived, the fitting size again.
+        EXPECT_EQ (host.requests[0], c.fitting);
+        EXPECT_EQ (host.requests[1], c.hostSize);
+        EXPECT_EQ (host.requests[2], c.fitting);
+
+        // Such a host is waited for from then on, however long it takes: the editor is at the
+        // size it asked for, does not go back, and the host's answer ends it there.
+        aurelle_test::pumpMessagesFor (hostAnswerTime + 50);
+        EXPECT_EQ (host.requests.size(), 3u);
+        EXPECT_EQ (editor.getLocalBounds().getBottomRight(), c.fitting);
+        host.hostResize (c.fitting.x, c.fitting.y);
+        aurelle_test::pumpMessagesFor (hostAnswerTime + 50);
+        EXPECT_EQ (host.requests.size(), 3u);
+        EXPECT_EQ (editor.getLocalBounds().getBottomRight(), c.fitting);
+        EXPECT_EQ (editor.getContentBounds(), editor.getLocalBounds());
     }
 
     TEST_P (ProductEditorAtHostSize, aHostThatKeepsItsSizeIsAskedOnceAndGetsTheDesignInside)
