@@ -4,6 +4,7 @@
 // forward, as a click on it does.
 
 #include "host/HostedEditorFixture.h"
+#include "host/ScopedWindowManager.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -84,47 +85,6 @@ namespace
         aurelle_test::ScopedTemporaryHome home;
     };
 
-    // Openbox on the test's display for the life of the object.
-    class ScopedWindowManager
-    {
-    public:
-        explicit ScopedWindowManager (const aurelle_host::XScreen& screenToManage) :
-            screen (screenToManage)
-        {
-            if (!process.start (juce::StringArray{ "openbox", "--sm-disable" }, 0))
-                return;
-
-            running = pumpHostMessagesUntil ([this]
-                                             { return screen.hasWindowManager(); },
-                                             10000) &&
-                      screen.waitUntilWindowsAreManaged (10000);
-        }
-
-        ~ScopedWindowManager()
-        {
-            if (!process.isRunning())
-                return;
-
-            juce::ChildProcess exit;
-            if (exit.start (juce::StringArray{ "openbox", "--exit" }, 0))
-                exit.waitForProcessToFinish (5000);
-            if (!process.waitForProcessToFinish (5000))
-                process.kill();
-
-            // The windows it managed go back to the root window; let the host see them arrive.
-            pumpHostMessagesUntil ([this]
-                                   { return !screen.hasWindowManager(); },
-                                   5000);
-        }
-
-        bool isRunning() const { return running; }
-
-    private:
-        const aurelle_host::XScreen& screen;
-        juce::ChildProcess process;
-        bool running = false;
-    };
-
     TEST_F (HostedSaveDialog, typingAtOnceReplacesTheNameAndReturnSavesThePreset)
     {
         ASSERT_TRUE (screen.hasTestExtension());
@@ -154,7 +114,7 @@ namespace
     TEST_F (HostedSaveDialog, underAWindowManagerTypingAtOnceSavesEveryTime)
     {
         ASSERT_TRUE (screen.hasTestExtension());
-        const ScopedWindowManager manager (screen);
+        const aurelle_host::ScopedWindowManager manager (screen);
         ASSERT_TRUE (manager.isRunning()) << "openbox did not start on the display";
         const auto window = openFramedEditor();
 
@@ -196,7 +156,7 @@ namespace
     TEST_F (HostedSaveDialog, staysInFrontOfTheEditorsWindowWhenTheHostsMainWindowComesForward)
     {
         ASSERT_TRUE (screen.hasTestExtension());
-        const ScopedWindowManager manager (screen);
+        const aurelle_host::ScopedWindowManager manager (screen);
         ASSERT_TRUE (manager.isRunning()) << "openbox did not start on the display";
 
         const MainWindow main;
