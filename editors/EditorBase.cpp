@@ -61,6 +61,11 @@ namespace ambient
 
     EditorBase::~EditorBase()
     {
+        // A press on a box starts JUCE's drag auto-repeat timer, which stops only at its next tick
+        // after the release; an editor closed before then with the plug-in's last instance would
+        // leave it running while JUCE takes its desktop down. No drag outlives the editor.
+        juce::Desktop::getInstance().beginDragAutoRepeat (0);
+
         // Children must stop referring to the look before it goes with the members.
         if (&getLookAndFeel() == &lookAndFeel)
             setLookAndFeel (nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/EditorConstrainer.h"
+#include "editors/HostKeyboard.h"
 #include "editors/HostSizeRequests.h"
 #include "editors/LookAndFeel.h"
 #include "editors/PresetBar.h"
@@ -159,6 +160,7 @@ namespace ambient
 
         EditorConstrainer sizeConstrainer;
         HostSizeRequests hostSizes{ *this };
+        HostKeyboard hostKeyboard{ *this };
 
         const vt::layout::Result* layoutResult = nullptr;
 

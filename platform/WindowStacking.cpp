@@ -3,9 +3,7 @@
 #if JUCE_WINDOWS
 #include <windows.h>
 #elif JUCE_LINUX || JUCE_BSD
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "platform/XlibCalls.h"
 #endif
 
 namespace platform
@@ -26,61 +24,8 @@ namespace platform
 #elif JUCE_LINUX || JUCE_BSD
     namespace
     {
-        // The few Xlib calls needed, from the library JUCE itself loads at run time, so that the
-        // plug-in gains no link-time dependency of its own on it.
-        struct Xlib
-        {
-            juce::DynamicLibrary library{ "libX11.so.6" };
-            decltype (&::XOpenDisplay) openDisplay = load<decltype (&::XOpenDisplay)> ("XOpenDisplay");
-            decltype (&::XCloseDisplay) closeDisplay = load<decltype (&::XCloseDisplay)> ("XCloseDisplay");
-            decltype (&::XQueryTree) queryTree = load<decltype (&::XQueryTree)> ("XQueryTree");
-            decltype (&::XFree) freeData = load<decltype (&::XFree)> ("XFree");
-            decltype (&::XInternAtom) internAtom = load<decltype (&::XInternAtom)> ("XInternAtom");
-            decltype (&::XGetWindowProperty) getWindowProperty = load<decltype (&::XGetWindowProperty)> ("XGetWindowProperty");
-            decltype (&::XSetTransientForHint) setTransientForHint = load<decltype (&::XSetTransientForHint)> ("XSetTransientForHint");
-            decltype (&::XSync) sync = load<decltype (&::XSync)> ("XSync");
-            decltype (&::XSetErrorHandler) setErrorHandler = load<decltype (&::XSetErrorHandler)> ("XSetErrorHandler");
-
-            template <typename Function>
-            Function load (const char* name)
-            {
-                return reinterpret_cast<Function> (library.getFunction (name));
-            }
-
-            bool isComplete() const
-            {
-                return openDisplay != nullptr && closeDisplay != nullptr && queryTree != nullptr && freeData != nullptr && internAtom != nullptr && getWindowProperty != nullptr && setTransientForHint != nullptr && sync != nullptr;
-            }
-        };
-
-        // Xlib's error handler is the process's: the host's (GTK's ends the program on an error it
-        // did not expect) or JUCE's. A window can go between two requests, so while these run,
-        // errors are ours and ignored: they leave the dialog as it was and nothing else.
-        class ScopedErrorTrap
-        {
-        public:
-            ScopedErrorTrap (Xlib& xlib, Display* displayToTrap) :
-                x (xlib), display (displayToTrap)
-            {
-                x.sync (display, False);
-                previous = x.setErrorHandler ([] (Display*, XErrorEvent*)
-                                              { return 0; });
-            }
-
-            ~ScopedErrorTrap()
-            {
-                x.sync (display, False);
-                x.setErrorHandler (previous);
-            }
-
-            ScopedErrorTrap (const ScopedErrorTrap&) = delete;
-            ScopedErrorTrap& operator= (const ScopedErrorTrap&) = delete;
-
-        private:
-            Xlib& x;
-            Display* display;
-            XErrorHandler previous = nullptr;
-        };
+        using x11::ScopedErrorTrap;
+        using x11::Xlib;
 
         bool hasProperty (Xlib& x, Display* display, ::Window window, Atom property)
         {
@@ -107,19 +52,14 @@ namespace platform
                 if (wmState != None && hasProperty (x, display, window, wmState))
                     return window;
 
-                ::Window root = 0, parent = 0;
-                ::Window* children = nullptr;
-                unsigned int count = 0;
+                const auto parent = x11::getParent (x, display, window);
 
-                if (x.queryTree (display, window, &root, &parent, &children, &count) == 0)
+                if (!parent)
                     return 0;
-                if (children != nullptr)
-                    x.freeData (children);
-
-                if (parent == 0 || parent == root)
+                if (*parent == 0)
                     return window;
 
-                window = parent;
+                window = *parent;
             }
 
             return 0;
@@ -128,8 +68,8 @@ namespace platform
 
     void keepInFrontOf (juce::Component& window, const juce::Component& owner)
     {
-        const auto windowHandle = static_cast<::Window> (reinterpret_cast<juce::pointer_sized_uint> (window.getWindowHandle()));
-        const auto ownerHandle = static_cast<::Window> (reinterpret_cast<juce::pointer_sized_uint> (owner.getWindowHandle()));
+        const auto windowHandle = x11::toWindow (window.getWindowHandle());
+        const auto ownerHandle = x11::toWindow (owner.getWindowHandle());
 
         if (windowHandle == 0 || ownerHandle == 0)
             return;

@@ -18,6 +18,7 @@ namespace aurelle_host
             editor (&editorToHold)
         {
             setOpaque (true);
+            setWantsKeyboardFocus (true);
             addAndMakeVisible (editor);
             editor->addComponentListener (this);
             setSize (editor->getWidth(), editor->getHeight());
@@ -44,6 +45,12 @@ namespace aurelle_host
             g.fillAll (juce::Colours::black);
         }
 
+        bool keyPressed (const juce::KeyPress& key) override
+        {
+            keys.add (key);
+            return true;
+        }
+
         void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
         {
             if (wasResized && editor != nullptr)
@@ -51,6 +58,7 @@ namespace aurelle_host
         }
 
         juce::AudioProcessorEditor* editor = nullptr;
+        juce::Array<juce::KeyPress> keys;
     };
 
     EditorHostWindow::EditorHostWindow (juce::AudioPluginInstance& plugin, juce::Point<int> topLeft)
@@ -99,6 +107,27 @@ namespace aurelle_host
     void* EditorHostWindow::getWindowHandle() const
     {
         return window != nullptr ? window->getWindowHandle() : nullptr;
+    }
+
+    const juce::Array<juce::KeyPress>& EditorHostWindow::getKeysReceived() const
+    {
+        static const juce::Array<juce::KeyPress> none;
+        return window != nullptr ? window->keys : none;
+    }
+
+    void EditorHostWindow::clearKeysReceived()
+    {
+        if (window != nullptr)
+            window->keys.clear();
+    }
+
+    void EditorHostWindow::takeKeyboard()
+    {
+        if (window != nullptr)
+        {
+            window->toFront (true);
+            window->grabKeyboardFocus();
+        }
     }
 
     void EditorHostWindow::resizeTo (int width, int height)

@@ -33,6 +33,14 @@ namespace aurelle_host
         // The host window's own native window (an X window id on Linux, an HWND on Windows).
         void* getWindowHandle() const;
 
+        // The keys the host window has received since it opened (or since the last clear): what
+        // reaches a DAW's shortcuts, the space bar starting its transport.
+        const juce::Array<juce::KeyPress>& getKeysReceived() const;
+        void clearKeysReceived();
+
+        // What a click on the host's own window does: its window comes forward with the keyboard.
+        void takeKeyboard();
+
         // A host resize of the view: the window is given that size and the plug-in may constrain it.
         void resizeTo (int width, int height);
 

@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <functional>
+#include <map>
 
 // Xlib's macros collide with JUCE and the standard library names below.
 #undef Bool
@@ -17,6 +18,7 @@ namespace aurelle_host
     struct XScreen::Connection
     {
         Display* display = nullptr;
+        std::map<unsigned long, int> focusIns;
     };
 
     XScreen::XScreen() :
@@ -457,6 +459,71 @@ namespace aurelle_host
         int revert = 0;
         XGetInputFocus (connection->display, &focus, &revert);
         return focus;
+    }
+
+    unsigned long XScreen::getWindowAt (juce::Point<int> position) const
+    {
+        if (!isOpen())
+            return 0;
+
+        const ScopedErrorTrap trap (connection->display);
+        const auto rootWindow = DefaultRootWindow (connection->display);
+        ::Window within = rootWindow;
+
+        for (int depth = 0; depth < 64; ++depth)
+        {
+            ::Window child = 0;
+            int childX = 0, childY = 0;
+            if (!XTranslateCoordinates (connection->display, rootWindow, within, position.x, position.y, &childX, &childY, &child) || child == 0)
+                break;
+            within = child;
+        }
+
+        return within == rootWindow ? 0 : within;
+    }
+
+    void XScreen::watchFocusOf (unsigned long window)
+    {
+        if (!isOpen())
+            return;
+
+        const ScopedErrorTrap trap (connection->display);
+        XSelectInput (connection->display, window, FocusChangeMask);
+        connection->focusIns[window] = 0;
+    }
+
+    int XScreen::getFocusInCount (unsigned long window) const
+    {
+        readEvents();
+        const auto found = connection->focusIns.find (window);
+        return found != connection->focusIns.end() ? found->second : 0;
+    }
+
+    void XScreen::readEvents() const
+    {
+        if (!isOpen())
+            return;
+
+        XSync (connection->display, False);
+
+        while (XPending (connection->display) > 0)
+        {
+            XEvent event{};
+            XNextEvent (connection->display, &event);
+
+            if (event.type == FocusIn)
+                if (const auto found = connection->focusIns.find (event.xfocus.window); found != connection->focusIns.end())
+                    ++found->second;
+        }
+    }
+
+    void XScreen::setInputFocus (unsigned long window) const
+    {
+        if (!isOpen())
+            return;
+
+        const ScopedErrorTrap trap (connection->display);
+        XSetInputFocus (connection->display, window, RevertToParent, CurrentTime);
     }
 
     bool XScreen::isWithin (unsigned long window, unsigned long ancestor) const

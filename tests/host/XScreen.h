@@ -58,15 +58,25 @@ namespace aurelle_host
         unsigned long getActiveWindow() const;
         // Marks a window as belonging to another, as an application marks its secondary windows.
         void setTransientFor (unsigned long window, unsigned long owner) const;
-        // The window holding the keyboard focus.
+        // The window holding the keyboard focus, and giving it to a window, as an application
+        // does that takes the keys in its own top-level window.
         unsigned long getInputFocus() const;
+        void setInputFocus (unsigned long window) const;
         // Whether one window is the other or lies inside it.
         bool isWithin (unsigned long window, unsigned long ancestor) const;
+        // The innermost window shown at a point of the screen (0 for the bare desktop).
+        unsigned long getWindowAt (juce::Point<int> position) const;
+        // Counts from now on the times a window is given the keyboard focus (its FocusIn events),
+        // as the window system reports them to this connection.
+        void watchFocusOf (unsigned long window);
+        int getFocusInCount (unsigned long window) const;
 
         // Waits until the server has handled every request sent so far.
         void sync() const;
 
     private:
+        void readEvents() const;
+
         struct Connection;
         std::unique_ptr<Connection> connection;
         bool testExtension = false;

@@ -1,0 +1,159 @@
+#include "editors/HostKeyboard.h"
+
+namespace ambient
+{
+    namespace
+    {
+        // A menu is a temporary window of its own; a dialog is an ordinary one.
+        bool isMenu (juce::Component& modal)
+        {
+            auto* const peer = modal.getPeer();
+            return peer != nullptr && &peer->getComponent() == &modal && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
+        }
+    }
+
+    HostKeyboard::HostKeyboard (juce::Component& editorToWatch) :
+        editor (editorToWatch)
+    {
+        editor.addMouseListener (this, true);
+        editor.addComponentListener (this);
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+    }
+
+    HostKeyboard::~HostKeyboard()
+    {
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+        editor.removeComponentListener (this);
+        editor.removeMouseListener (this);
+    }
+
+    void HostKeyboard::mouseEnter (const juce::MouseEvent&) { noteHostFocus(); }
+    void HostKeyboard::mouseMove (const juce::MouseEvent&) { noteHostFocus(); }
+
+    void HostKeyboard::mouseDown (const juce::MouseEvent& e)
+    {
+        endTextEntryOutside (e);
+        settle();
+    }
+
+    void HostKeyboard::mouseUp (const juce::MouseEvent&) { settle(); }
+    void HostKeyboard::mouseDoubleClick (const juce::MouseEvent&) { settle(); }
+    void HostKeyboard::globalFocusChanged (juce::Component*) { settle(); }
+
+    void HostKeyboard::componentParentHierarchyChanged (juce::Component&)
+    {
+        if (auto* const ours = editor.getWindowHandle())
+            platform::KeyboardFocus::setReadsKeys (ours, isTypingInside());
+    }
+
+    void HostKeyboard::noteHostFocus()
+    {
+        auto* const ours = editor.getWindowHandle();
+
+        if (ours == nullptr)
+            return;
+
+        platform::KeyboardFocus::setReadsKeys (ours, isTypingInside());
+        auto* const focused = focus.getFocusedWindow();
+
+        if (!focus.isUnowned (focused) && !isPluginWindow (focused))
+            hostWindow = focused;
+    }
+
+    bool HostKeyboard::isPluginWindow (void* window)
+    {
+        // The editor's, and those of the plug-in's menus and dialogs (every window of this copy of
+        // JUCE is the plug-in's).
+        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+            if (auto* peer = juce::ComponentPeer::getPeer (i); peer != nullptr && focus.isWithin (window, peer->getNativeHandle()))
+                return true;
+
+        return false;
+    }
+
+    bool HostKeyboard::isTyping (const juce::Component* closing) const
+    {
+        auto* const focused = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+        return focused != nullptr && focused->isShowing() && (closing == nullptr || !closing->isParentOf (focused));
+    }
+
+    bool HostKeyboard::isTypingInside() const
+    {
+        return isTyping (nullptr) && editor.isParentOf (juce::Component::getCurrentlyFocusedComponent());
+    }
+
+    void HostKeyboard::endTextEntryOutside (const juce::MouseEvent& e)
+    {
+        auto* const entry = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+
+        if (entry != nullptr && editor.isParentOf (entry) && e.eventComponent != entry && !entry->isParentOf (e.eventComponent))
+            entry->giveAwayKeyboardFocus(); // a label keeps what was typed when its entry loses the focus
+    }
+
+    void HostKeyboard::settle()
+    {
+        settleNow();
+
+        juce::MessageManager::callAsync ([self = juce::WeakReference<HostKeyboard> (this)]
+                                         {
+                                             if (self != nullptr)
+                                                 self->settleNow(); });
+    }
+
+    void HostKeyboard::settleNow (const juce::Component* closing)
+    {
+        auto* const ours = editor.getWindowHandle();
+
+        if (ours == nullptr)
+            return;
+
+        // The editor's window reads keys only for a text entry of its own; every other key
+        // passes through it to the host.
+        platform::KeyboardFocus::setReadsKeys (ours, isTypingInside());
+
+        if (auto* modal = juce::Component::getCurrentlyModalComponent())
+        {
+            watchUntilClosed (*modal);
+
+            // A menu reads its keys in its own window; a dialog takes the keyboard itself.
+            if (isMenu (*modal))
+            {
+                auto* const menuWindow = modal->getWindowHandle();
+
+                if (!focus.isWithin (focus.getFocusedWindow(), menuWindow))
+                    focus.giveTo (menuWindow);
+            }
+
+            return;
+        }
+
+        if (isTyping (closing) || hostWindow == nullptr)
+            return;
+
+        // Only from the plug-in's own window, from a menu or dialog as it closes, while its
+        // window still holds the keyboard (once that has gone, the window system hands the
+        // keyboard on, a window manager perhaps to a window of its own), or from nobody's: a
+        // keyboard the user has since taken elsewhere stays there.
+        auto* const focused = focus.getFocusedWindow();
+        auto* const closingWindow = closing != nullptr ? closing->getWindowHandle() : nullptr;
+
+        if (focus.isUnowned (focused) || focus.isWithin (focused, ours) || (closingWindow != nullptr && focus.isWithin (focused, closingWindow)))
+            focus.giveTo (hostWindow);
+    }
+
+    void HostKeyboard::watchUntilClosed (juce::Component& modal)
+    {
+        if (watchedModal.getComponent() == &modal)
+            return;
+
+        watchedModal = &modal;
+        // Called as the modal state ends, before the menu or dialog goes.
+        juce::ModalComponentManager::getInstance()->attachCallback (&modal, juce::ModalCallbackFunction::create ([self = juce::WeakReference<HostKeyboard> (this), closing = juce::Component::SafePointer<juce::Component> (&modal)] (int)
+                                                                                                             {
+                                                                                                                 if (self != nullptr)
+                                                                                                                 {
+                                                                                                                     self->settleNow (closing.getComponent());
+                                                                                                                     self->settle();
+                                                                                                                 } }));
+    }
+} // namespace ambient

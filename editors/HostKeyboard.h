@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/KeyboardFocus.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace ambient
+{
+    // Keeps the keyboard with the host while the user works the editor with the mouse. A DAW's
+    // shortcuts (the space bar starting the transport first of all) must work after a click in a
+    // plug-in, but JUCE 7.0.5's X11 windows take the window system's keyboard focus on every
+    // button press, whatever was clicked, and hand the keys they do not use to nobody; on Windows
+    // a clicked component that takes the focus moves it into the plug-in's window too. So the
+    // editor remembers the window that holds the keyboard whenever the pointer is over it, and
+    // once a press, a release or a change of focus inside it has been handled, gives the
+    // keyboard back to that window.
+    //
+    // The plug-in keeps the keyboard only for as long as the user is about to type into it: while
+    // a text entry has it (the random amount's, the save dialog's name), and while a menu or a
+    // dialog of the plug-in's is open (a menu reads its arrows, Return and Escape). A press
+    // outside a text entry ends the entry, as a click elsewhere does in any text field. At all
+    // other times the editor's window lets the keys typed over it through to the host's.
+    class HostKeyboard final : private juce::MouseListener, private juce::FocusChangeListener, private juce::ComponentListener
+    {
+    public:
+        // Watches the mouse over the editor and everything in it; the editor must outlive this.
+        explicit HostKeyboard (juce::Component& editor);
+        ~HostKeyboard() override;
+
+        // The window last seen holding the keyboard that is not the editor's (nullptr until one
+        // has been seen), for tests.
+        void* getHostWindow() const noexcept { return hostWindow; }
+
+    private:
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseMove (const juce::MouseEvent&) override;
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void mouseDoubleClick (const juce::MouseEvent&) override;
+        void globalFocusChanged (juce::Component*) override;
+        // The editor's window exists once the host has taken the editor in.
+        void componentParentHierarchyChanged (juce::Component&) override;
+
+        void noteHostFocus();
+        bool isPluginWindow (void* window);
+        // Gives the keyboard back to the host unless the plug-in needs it; for a menu, makes sure
+        // the plug-in has it. Then again once the messages already queued have been handled: a
+        // choice box opens its menu from a message of its own.
+        void settle();
+        // Also for a menu or dialog whose modal state has just ended, while its window is still
+        // there.
+        void settleNow (const juce::Component* closing = nullptr);
+        void endTextEntryOutside (const juce::MouseEvent&);
+        void watchUntilClosed (juce::Component& modal);
+        // A text entry has the keyboard: anywhere in the plug-in but a closing menu or dialog, or
+        // inside the editor itself.
+        bool isTyping (const juce::Component* closing) const;
+        bool isTypingInside() const;
+
+        juce::Component& editor;
+        platform::KeyboardFocus focus;
+        void* hostWindow = nullptr;
+        juce::Component::SafePointer<juce::Component> watchedModal;
+
+        JUCE_DECLARE_WEAK_REFERENCEABLE (HostKeyboard)
+        JUCE_DECLARE_NON_COPYABLE (HostKeyboard)
+    };
+} // namespace ambient

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace platform
+{
+    // The window system's keyboard focus, between native windows (an X window on X11, an HWND on
+    // Windows, as juce::Component::getWindowHandle gives them): which window holds it, and handing
+    // it to another. On X11 through a display connection of its own, opened on first use and
+    // held until destroyed; every call is answered by the server before it returns. Message
+    // thread only.
+    class KeyboardFocus
+    {
+    public:
+        KeyboardFocus();
+        ~KeyboardFocus();
+
+        KeyboardFocus (const KeyboardFocus&) = delete;
+        KeyboardFocus& operator= (const KeyboardFocus&) = delete;
+
+        // The window that holds the keyboard now; nullptr when none does, or the window system
+        // cannot be asked.
+        void* getFocusedWindow();
+
+        // Whether the keyboard is with no window of anybody's: none at all, or (X11) the window
+        // under the pointer or the desktop's root window, where a window that held it leaves it
+        // as it goes.
+        bool isUnowned (void* focusedWindow);
+
+        // Whether a window is the other one or lies inside it.
+        bool isWithin (void* window, void* ancestor);
+
+        // Hands the keyboard to a window that is still on the screen; does nothing otherwise.
+        void giveTo (void* window);
+
+        // Whether one of the plug-in's own windows reads the keys typed while the pointer is over
+        // it. X11 hands a key to the window under the pointer when that lies inside the window
+        // holding the keyboard, as a plug-in's window lies inside its host's, and a JUCE window
+        // keeps the keys it has no use for; a window that does not ask for keys lets the X server
+        // pass them on to the host's window around it. On Windows JUCE itself passes a key it has
+        // no use for to the parent window, and this does nothing.
+        static void setReadsKeys (void* ownWindow, bool readsKeys);
+
+    private:
+        struct Native;
+        std::unique_ptr<Native> native;
+    };
+} // namespace platform

@@ -1,0 +1,363 @@
+// The keyboard after a user works the built bundle's editor with the mouse, in a host window under
+// a real window manager: whatever was clicked, dragged or chosen from a menu, the window system's
+// keyboard focus ends with the host's window and the next key reaches the host (a DAW's space bar
+// starts its transport); only a text entry of the plug-in's keeps the keyboard, for as long as
+// the user types into i
+
+#include "host/EditorDesign.h"
+#include "host/HostedEditorFixture.h"
+#include "host/HostedStateFixture.h"
+#include "host/ScopedWindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace
+{
+    using aurelle_host::atDesign;
+    using aurelle_host::EditorHostWindow;
+    using aurelle_host::pumpHostMessagesUntil;
+
+    // Long enough for anything but a fault, on the slowest build on two busy cores.
+    constexpr int deadline = 20000;
+
+    unsigned long windowId (void* handle)
+    {
+        return (unsigned long) reinterpret_cast<juce::pointer_sized_uint> (handle);
+    }
+
+    class HostedKeyboard : public aurelle_host::HostedEditor
+    {
+    protected:
+        void SetUp() override
+        {
+            HostedEditor::SetUp();
+            ASSERT_TRUE (screen.hasTestExtension());
+            ASSERT_TRUE (manager.isRunning()) << "openbox did not start on the display";
+
+            window = std::make_unique<EditorHostWindow> (*plugin, juce::Point<int> (16, 16));
+            host = windowId (window->getWindowHandle());
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return screen.isFramed (host) && screen.isViewable (host); },
+                                                deadline))
+                << "the window manager did not take the host's window";
+            waitForStableScreen (*window);
+            area = window->getScreenArea();
+
+            // The plug-in's own window, embedded in the host's: where the pointer input goes.
+            pluginWindow = screen.getWindowAt (area.getCentre());
+            ASSERT_NE (pluginWindow, 0u);
+            ASSERT_NE (pluginWindow, host);
+            ASSERT_TRUE (screen.isWithin (pluginWindow, host));
+            screen.watchFocusOf (pluginWindow);
+
+            window->takeKeyboard();
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return hostHasTheKeyboard(); },
+                                                deadline))
+                << "the host's window did not get the keyboard";
+        }
+
+        void TearDown() override
+        {
+            window.reset();
+            HostedEditor::TearDown();
+        }
+
+        bool hostHasTheKeyboard() const
+        {
+            const auto focus = screen.getInputFocus();
+            return screen.isWithin (focus, host) && !screen.isWithin (focus, pluginWindow);
+        }
+
+        bool pluginHasTheKeyboard() const
+        {
+            return screen.isWithin (screen.getInputFocus(), pluginWindow);
+        }
+
+        // JUCE 7.0.5's window takes the keyboard as it handles every button press, before the
+        // editor sees the press: the press has been handled once that shows.
+        void waitUntilThePressIsHandled (int focusInsBefore)
+        {
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return screen.getFocusInCount (pluginWindow) > focusInsBefore; },
+                                                deadline))
+                << "the plug-in's window never handled the press";
+        }
+
+        // The space bar and Return, as the user presses them next, with the pointer where it is:
+        // both reach the host's window.
+        void expectTheKeysToReachTheHost()
+        {
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return hostHasTheKeyboard(); },
+                                                deadline))
+                << "the keyboard stayed with window " << screen.getInputFocus() << " (the plug-in's is " << pluginWindow << ", the host's " << host << ")";
+
+            window->clearKeysReceived();
+            screen.pressKey ("space");
+            screen.pressKey ("Return");
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return window->getKeysReceived().size() >= 2; },
+                                                deadline))
+                << "the host received " << window->getKeysReceived().size() << " of the two keys";
+            EXPECT_EQ (window->getKeysReceived()[0].getKeyCode(), juce::KeyPress::spaceKey);
+            EXPECT_EQ (window->getKeysReceived()[1].getKeyCode(), juce::KeyPress::returnKey);
+        }
+
+        juce::AudioProcessorParameter& parameter (const char* name)
+        {
+            auto* found = aurelle_host::findParameterByName (*plugin, name);
+            EXPECT_NE (found, nullptr) << name;
+            return found != nullptr ? *found : *plugin->getParameters()[0];
+        }
+
+        // The random amount as the plug-in's state keeps i
+        float randomAmount() const
+        {
+            juce::MemoryBlock hostState;
+            plugin->getStateInformation (hostState);
+            const auto state = aurelle_host::componentState (hostState);
+            const std::string bytes (static_cast<const char*> (state.getData()), state.getSize());
+            const std::string attribute = "randomAmount=\"";
+            const auto from = bytes.find (attribute);
+            return from == std::string::npos ? -1.0f : std::stof (bytes.substr (from + attribute.size()));
+        }
+
+        // The window a menu of the plug-in's opens in at a point of the screen, once it shows.
+        unsigned long waitForMenuAt (juce::Point<int> position)
+        {
+            unsigned long menu = 0;
+            pumpHostMessagesUntil ([&]
+                                   {
+                                       menu = screen.getWindowAt (position);
+                                       return menu != 0 && !screen.isWithin (menu, host); },
+                                   deadline);
+            return screen.isWithin (menu, host) ? 0 : menu;
+        }
+
+        void doubleClickAtDesign (float x, float y)
+        {
+            screen.moveTo (atDesign (area, x, y));
+            pumpHostMessagesUntil ([&]
+                                   { return screen.getWindowAt (atDesign (area, x, y)) == pluginWindow; },
+                                   deadline);
+            // Back to back, so that the events' own times make them a double click however slowly
+            // the plug-in gets round to them.
+            screen.press();
+            screen.release();
+            screen.press();
+            screen.release();
+        }
+
+        aurelle_host::ScopedWindowManager manager{ screen };
+        std::unique_ptr<EditorHostWindow> window;
+        unsigned long host = 0, pluginWindow = 0;
+        juce::Rectangle<int> area;
+    };
+
+    struct PointerCase
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+
+    TEST_F (HostedKeyboard, afterAClickADragOrAPresetStepTheHostHasTheKeyboardAndTheNextKeysReachIt)
+    {
+        auto& freeze = parameter ("Freeze");
+        auto& size = parameter ("Size");
+        const auto sizeKnob = [&]
+        { return atDesign (area, 136, 159.5f); };
+
+        const PointerCase cases[] = {
+            { "a click on the Size knob", [&]
+              { clickAtDesign (area, 136, 159.5f); } },
+            { "a small drag of the Size knob", [&]
+              {
+                  const auto start = atDesign (area, 136, 159.5f);
+                  const auto before = size.getValue();
+                  screen.moveTo (start);
+                  screen.press();
+                  for (int step = 1; step <= 6; ++step)
+                      screen.moveTo (start - juce::Point<int> (0, 3 * step));
+                  screen.release();
+                  EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                                      { return size.getValue() > before; },
+                                                      deadline));
+              } },
+            { "a click on Freeze", [&]
+              {
+                  const auto before = freeze.getValue();
+                  clickAtDesign (area, 304, 260);
+                  EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                                      { return std::abs (freeze.getValue() - before) > 0.5f; },
+                                                      deadline));
+              } },
+            { "a click on an empty part of the Space panel", [&]
+              { clickAtDesign (area, 330, 200); } },
+            { "a click on the preset bar's Next", [&]
+              {
+                  const auto before = plugin->getCurrentProgram();
+                  clickAtDesign (area, 318, 18);
+                  EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                                      { return plugin->getCurrentProgram() != before; },
+                                                      deadline));
+              } },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const auto focusIns = screen.getFocusInCount (pluginWindow);
+            c.act();
+            waitUntilThePressIsHandled (focusIns);
+
+            // The keys are the host's, not a second press of what was clicked.
+            const auto program = plugin->getCurrentProgram();
+            const auto frozen = freeze.getValue();
+            expectTheKeysToReachTheHost();
+            EXPECT_EQ (plugin->getCurrentProgram(), program);
+            EXPECT_EQ (freeze.getValue(), frozen);
+        }
+
+        screenshot (*window, "after-the-clicks");
+    }
+
+    // Some hosts take the keys in their own top-level window rather than in a window beside the
+    // plug-in's (JUCE's own hosting keeps a small window of its own for them): the window system
+    // then hands a key typed over the editor to the editor's window, which lets it through.
+    TEST_F (HostedKeyboard, whenTheHostsOwnWindowHoldsTheKeyboardTheKeysTypedOverTheEditorReachIt)
+    {
+        const auto typeOverTheEditorWithTheHostWindowFocused = [&]
+        {
+            screen.setInputFocus (host);
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return screen.getInputFocus() == host; },
+                                                deadline));
+            screen.moveTo (atDesign (area, 330, 200));
+            expectTheKeysToReachTheHost();
+        };
+
+        typeOverTheEditorWithTheHostWindowFocused();
+
+        // And so after a click, once the keyboard is back with the host (JUCE's hosting hands it
+        // to its own small window when its window is given it, so the host window is asked again).
+        const auto focusIns = screen.getFocusInCount (pluginWindow);
+        clickAtDesign (area, 304, 260);
+        waitUntilThePressIsHandled (focusIns);
+        typeOverTheEditorWithTheHostWindowFocused();
+    }
+
+    struct MenuCase
+    {
+        const char* name;
+        float x, y; // where the menu opens from, in design units
+        float menuX, menuY; // a point that its menu covers
+        bool byChoice; // closed by choosing the next item with the keys, else by Escape
+    };
+
+    TEST_F (HostedKeyboard, aMenuReadsItsKeysWhileOpenAndLeavesTheKeyboardWithTheHostOnceClosed)
+    {
+        auto& type = parameter ("Space");
+
+        const MenuCase cases[] = {
+            { "the type list closed by a choice", 135, 261, 135, 290, true },
+            { "the type list closed by Escape", 135, 261, 135, 290, false },
+            { "the preset menu closed by Escape", 292, 18, 292, 50, false },
+            { "the Vary rate box closed by Escape", 480, 18, 480, 50, false },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const auto typeBefore = type.getValue();
+            clickAtDesign (area, c.x, c.y);
+            const auto menu = waitForMenuAt (atDesign (area, c.menuX, c.menuY));
+            ASSERT_NE (menu, 0u) << "no menu opened";
+
+            // Open, the menu has the keys it reads (its arrows, Return, Escape).
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return screen.isWithin (screen.getInputFocus(), menu); },
+                                                deadline))
+                << "the menu did not get the keyboard";
+
+            screenshot (screen.getWindowArea (menu).getUnion (area), juce::String ("menu-") + (c.byChoice ? "choice" : "escape"));
+
+            if (c.byChoice)
+            {
+                // The item below the current one (Hall, after Chamber), chosen with the keys
+                // the open menu reads.
+                screen.pressKey ("Down");
+                screen.pressKey ("Return");
+                EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                                    { return type.getValue() != typeBefore; },
+                                                    deadline));
+                EXPECT_EQ (type.getCurrentValueAsText(), "Hall");
+            }
+            else
+            {
+                screen.pressKey ("Escape");
+            }
+
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return !screen.isViewable (menu); },
+                                                deadline))
+                << "the menu stayed open";
+            expectTheKeysToReachTheHost();
+
+            if (!c.byChoice)
+                EXPECT_EQ (type.getValue(), typeBefore);
+        }
+    }
+
+    TEST_F (HostedKeyboard, theRandomAmountsEntryHasTheKeyboardUntilItEndsAndThenGivesItBack)
+    {
+        ASSERT_NEAR (randomAmount(), 0.3f, 1.0e-4f);
+
+        // Return keeps what was typed; a click elsewhere keeps it too; Escape throws it away.
+        struct EntryCase
+        {
+            const char* name;
+            const char* typed;
+            std::function<void()> end;
+            float amountAfter;
+        };
+
+        const EntryCase cases[] = {
+            { "ended by Return", "45", [&]
+              { screen.pressKey ("Return"); },
+              0.45f },
+            { "ended by a click elsewhere", "6", [&]
+              { clickAtDesign (area, 330, 200); },
+              0.06f },
+            { "ended by Escape", "9", [&]
+              { screen.pressKey ("Escape"); },
+              0.06f },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            doubleClickAtDesign (665, 18);
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return pluginHasTheKeyboard(); },
+                                                deadline))
+                << "the entry did not take the keyboard";
+
+            // What is typed goes into the entry, not to the hos
+            window->clearKeysReceived();
+            screen.type (c.typed);
+            c.end();
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return std::abs (randomAmount() - c.amountAfter) < 1.0e-4f && hostHasTheKeyboard(); },
+                                                deadline))
+                << "amount " << randomAmount() << ", keyboard with " << screen.getInputFocus();
+            EXPECT_TRUE (window->getKeysReceived().isEmpty());
+            expectTheKeysToReachTheHost();
+        }
+
+        screenshot (*window, "after-the-entries");
+    }
+} // namespace
