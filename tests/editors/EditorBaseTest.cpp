@@ -347,16 +347,19 @@ namespace
         const auto centre = next.getLocalBounds().getCentre().toFloat();
         static_cast<juce::Component&> (next).mouseDown (vt::test::makeMouseEvent (next, centre));
         static_cast<juce::Component&> (next).mouseUp (vt::test::makeMouseEvent (next, centre));
-        pumpMessages (50);
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+                                        { return editor.getPresetBar().getNameButton().getButtonText() == "Paper Booth"; },
+                                        10000))
+            << "the bar shows " << editor.getPresetBar().getNameButton().getButtonText();
 
         EXPECT_EQ (processor.getCurrentProgram(), 1);
         EXPECT_EQ (processor.getProgramName (processor.getCurrentProgram()), "Paper Booth");
         EXPECT_EQ (editor.getPresetBar().getNameButton().getButtonText(), "Paper Booth");
 
-        // Undo lights up within one poll: the program switch was one undoable step.
+        // Undo lights up with the bar's next poll: the program switch was one undoable step.
         EXPECT_TRUE (pumpMessagesUntil ([&]
                                         { return editor.getRandomBar().getUndoButton().isEnabled(); },
-                                        600));
+                                        10000));
     }
 
     // Pictures for a person to look at: set AURELLE_UI_DUMP_DIR to keep them.

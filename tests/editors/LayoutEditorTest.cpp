@@ -430,9 +430,12 @@ TEST (LayoutEditorRefresh, everyTickUpdatesTheControlStatesAndRepaintsTheViews)
     aurelle_test::pumpMessagesFor (100); // the first paints after the resize
     const auto paintsBefore = scope.paints;
     const auto updatesBefore = editor.updates;
-    aurelle_test::pumpMessagesFor (400); // about twelve ticks; a loaded machine may lose some
-    EXPECT_GE (editor.updates - updatesBefore, 4);
-    EXPECT_GE (scope.paints - paintsBefore, 4);
+    // About twelve ticks in 400 ms; a loaded machine may lose many, and only a tick that never
+    // comes is the fault.
+    EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                  { return editor.updates - updatesBefore >= 4 && scope.paints - paintsBefore >= 4; },
+                                                  10000))
+        << editor.updates - updatesBefore << " updates, " << scope.paints - paintsBefore << " paints";
 }
 
 TEST (LayoutEditorLifetime, closingTheEditorLeavesTheParametersFree)

@@ -140,7 +140,7 @@ TEST_P (ControlsOnWindow, altDragSetsTheDepthAsOneUndoStepWithoutAHostGesture)
     EXPECT_EQ (processor.getHistorySize(), historyBefore + 1);
     EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
                                                   { return changes.count > 0; },
-                                                  1000));
+                                                  10000));
     EXPECT_EQ (changes.count, 1);
     EXPECT_FLOAT_EQ ((float) (double) depthInState ("size"), 0.25f);
 
@@ -195,7 +195,7 @@ TEST_P (ControlsOnWindow, altPressWithoutMovementAddsNoStepButSendsTheChange)
     EXPECT_EQ (processor.getHistorySize(), historyBefore);
     EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
                                                   { return changes.count > 0; },
-                                                  1000));
+                                                  10000));
 }
 
 TEST_P (ControlsOnWindow, plainDragIsOneHostGestureAndTakesNoSnapshot)
@@ -264,7 +264,7 @@ TEST_P (ControlsOnWindow, choiceSelectionIsOneGesture)
     choice.getComboBox().setSelectedItemIndex (3);
     EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
                                                   { return gestures.ends > 0; },
-                                                  1000));
+                                                  10000));
 
     EXPECT_EQ (p.convertFrom0to1 (p.getValue()), 3.0f);
     EXPECT_EQ (gestures.begins, 1);

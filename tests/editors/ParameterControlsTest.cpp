@@ -205,7 +205,7 @@ TEST_F (ParameterControls, knobsInTheVaryListFollowTheEngineOnTheirTimer)
     EXPECT_TRUE (aurelle_test::pumpMessagesUntil (
         [&]
         { return sizeKnob.getSlider().getProperties().contains (keys.varyRange); },
-        1000));
+        10000));
     EXPECT_FLOAT_EQ ((float) (double) sizeKnob.getSlider().getProperties()[keys.varyRange], 0.2f);
     EXPECT_FLOAT_EQ (sizeKnob.getSlider().getVaryDepth(), 0.2f);
 

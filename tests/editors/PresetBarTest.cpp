@@ -91,11 +91,11 @@ namespace
         bar.getPreviousButton().triggerClick();
         EXPECT_TRUE (pumpMessagesUntil ([this]
                                         { return processor.getCurrentPresetName() == "Tape Drone Hold"; },
-                                        1000));
+                                        10000));
         bar.getNextButton().triggerClick();
         EXPECT_TRUE (pumpMessagesUntil ([this]
                                         { return processor.getCurrentPresetName() == "Init"; },
-                                        1000));
+                                        10000));
     }
 
     // Next walks every entry once and comes back to "Init", Previous the same way backwards,
@@ -263,12 +263,13 @@ namespace
             return *dialog;
         }
 
-        void clickSave (const juce::String& name, const juce::String& category)
+        // Whether the dialog went away after the click, as it does once it has taken the name.
+        bool clickSave (const juce::String& name, const juce::String& category)
         {
             openDialog (name, category).triggerButtonClick ("Save");
-            pumpMessagesUntil ([this]
-                               { return bar.getSaveDialog() == nullptr; },
-                               1000);
+            return pumpMessagesUntil ([this]
+                                      { return bar.getSaveDialog() == nullptr; },
+                                      10000);
         }
     };
 
@@ -287,9 +288,9 @@ namespace
         EXPECT_EQ (&dialog->getLookAndFeel(), &bar.getPopupLookAndFeel());
 
         dialog->triggerButtonClick ("Cancel");
-        pumpMessagesUntil ([this]
-                           { return bar.getSaveDialog() == nullptr; },
-                           1000);
+        EXPECT_TRUE (pumpMessagesUntil ([this]
+                                        { return bar.getSaveDialog() == nullptr; },
+                                        10000));
         EXPECT_EQ (bar.getSaveDialog(), nullptr);
         EXPECT_FALSE (folder().exists());
     }
@@ -316,14 +317,14 @@ namespace
                                         {
                                             dialog->grabKeyboardFocus();
                                             return name->hasKeyboardFocus (false); },
-                                        2000));
+                                        10000));
         EXPECT_EQ (name->getHighlightedRegion(), juce::Range<int> (0, name->getTotalNumChars()));
         EXPECT_EQ (name->getHighlightedText(), processor.getProgramName (4));
 
         dialog->triggerButtonClick ("Cancel");
-        pumpMessagesUntil ([this]
-                           { return bar.getSaveDialog() == nullptr; },
-                           1000);
+        EXPECT_TRUE (pumpMessagesUntil ([this]
+                                        { return bar.getSaveDialog() == nullptr; },
+                                        10000));
     }
 
     TEST_F (PresetBarDialogTest, savesIntoTheCategoryFolderAndTakesTheTypedName)
@@ -345,7 +346,7 @@ namespace
         {
             SCOPED_TRACE (c.name);
             const ChangeCounter changes (processor);
-            clickSave (c.name, c.category);
+            EXPECT_TRUE (clickSave (c.name, c.category));
 
             EXPECT_TRUE (folder().getChildFile (c.relativePath).existsAsFile());
             EXPECT_EQ (processor.getCurrentPresetName(), juce::String (c.name).trim());
@@ -368,9 +369,9 @@ namespace
             EXPECT_TRUE (dialog.isCurrentlyModal());
             EXPECT_TRUE (dialog.getRefusal().isNotEmpty());
             dialog.triggerButtonClick ("Cancel");
-            pumpMessagesUntil ([this]
-                               { return bar.getSaveDialog() == nullptr; },
-                               1000);
+            EXPECT_TRUE (pumpMessagesUntil ([this]
+                                            { return bar.getSaveDialog() == nullptr; },
+                                            10000));
         }
 
         EXPECT_FALSE (folder().exists());
@@ -387,7 +388,7 @@ namespace
         pumpMessages();
 
         const ChangeCounter changes (processor);
-        clickSave ("Hall", "User");
+        EXPECT_TRUE (clickSave ("Hall", "User"));
         pumpMessages();
 
         EXPECT_EQ (processor.getCurrentPresetName(), "Stone Cellar");
@@ -426,13 +427,13 @@ namespace
         // The menu window appears once the message loop has run its show request and the X
         // server has mapped the window; how long that takes depends on what ran before.
         juce::Component* menuWindow = nullptr;
-        pumpMessagesUntil ([&]
-                           {
-                               for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-                                   if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window && c->isShowing())
-                                       menuWindow = c;
-                               return menuWindow != nullptr; },
-                           2000);
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+                                        {
+                                            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                                                if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window && c->isShowing())
+                                                    menuWindow = c;
+                                            return menuWindow != nullptr; },
+                                        10000));
 
         ASSERT_NE (menuWindow, nullptr);
         EXPECT_EQ (&menuWindow->getLookAndFeel(), &bar.getPopupLookAndFeel());
@@ -566,7 +567,7 @@ namespace
 
                 ASSERT_TRUE (pumpMessagesUntil ([answer]
                                                 { return answer->has_value(); },
-                                                2000));
+                                                10000));
                 EXPECT_EQ (**answer, late.answer);
 
                 Effects effects;

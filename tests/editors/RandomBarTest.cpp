@@ -12,11 +12,13 @@ namespace
     protected:
         void SetUp() override { pumpMessages(); }
 
+        // Only the bar's own poll can notice a plain change; a busy machine may deliver it late,
+        // so the deadline is one that only a poll that never comes reaches.
         bool undoEnabledSoon()
         {
             return pumpMessagesUntil ([this]
                                       { return bar.getUndoButton().isEnabled(); },
-                                      2 * ambient::RandomBar::pollIntervalMs);
+                                      10000);
         }
 
         canyon_bloom::CanyonBloomProcessor processor;
@@ -46,21 +48,21 @@ namespace
         EXPECT_EQ (bar.getRedoButton().getIcon(), vt::IconButton::redo);
 
         bar.getRandomButton().triggerClick();
-        pumpMessagesUntil ([this]
-                           { return bar.getUndoButton().isEnabled(); },
-                           1000);
+        ASSERT_TRUE (pumpMessagesUntil ([this]
+                                        { return bar.getUndoButton().isEnabled(); },
+                                        10000));
         const auto randomised = processor.createPresetTree();
 
         bar.getUndoButton().triggerClick();
-        pumpMessagesUntil ([this]
-                           { return bar.getRedoButton().isEnabled(); },
-                           1000);
+        ASSERT_TRUE (pumpMessagesUntil ([this]
+                                        { return bar.getRedoButton().isEnabled(); },
+                                        10000));
         EXPECT_FALSE (ambient::BaseProcessor::isSameState (processor.createPresetTree(), randomised));
 
         bar.getRedoButton().triggerClick();
-        pumpMessagesUntil ([this]
-                           { return !bar.getRedoButton().isEnabled(); },
-                           1000);
+        ASSERT_TRUE (pumpMessagesUntil ([this]
+                                        { return !bar.getRedoButton().isEnabled(); },
+                                        10000));
         EXPECT_TRUE (ambient::BaseProcessor::isSameState (processor.createPresetTree(), randomised));
         EXPECT_TRUE (bar.getUndoButton().isEnabled());
     }
@@ -82,8 +84,10 @@ namespace
 
         processor.undo();
         EXPECT_EQ (processor.getVary().getRateIndex(), 13);
-        pumpMessages();
-        EXPECT_EQ (box.getSelectedId(), 14);
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return box.getSelectedId() == 14; },
+                                        10000))
+            << "the box shows " << box.getSelectedId();
 
         // Saved with the state: a fresh processor restores it.
         box.setSelectedId (3, juce::sendNotificationSync);

@@ -19,6 +19,42 @@ namespace
         return (unsigned long) reinterpret_cast<juce::pointer_sized_uint> (handle);
     }
 
+    // A text editor in an alert window gets no focus outline from JUCE's V4 look; what shows that
+    // the name holds the keys is its text selected with the full highlight (the look's copper at
+    // 76 of 255 over the editor's raised grey). A selection without the focus is drawn at half
+    // that, and before the focus arrives the name has no selection at all.
+    const juce::Colour nameFieldBackground{ 0xff24252bu };
+    const juce::Colour focusedSelection = nameFieldBackground.overlaidWith (juce::Colour (0xffc9783fu).withAlpha ((juce::uint8) 76));
+    const juce::Colour dialogSurface{ 0xff17181cu };
+
+    bool near (juce::Colour a, juce::Colour b)
+    {
+        const auto close = [] (juce::uint8 x, juce::uint8 y)
+        { return std::abs ((int) x - (int) y) <= 4; };
+        return close (a.getRed(), b.getRed()) && close (a.getGreen(), b.getGreen()) && close (a.getBlue(), b.getBlue());
+    }
+
+    // Whether a picture of the dialog's window shows the dialog itself (mostly its own surface,
+    // not the editor beneath) with the name's text selected as a focused field shows it.
+    bool showsTheNameFocusedAndSelected (const juce::Image& dialog)
+    {
+        if (!dialog.isValid())
+            return false;
+
+        const juce::Image::BitmapData pixels (dialog, juce::Image::BitmapData::readOnly);
+        int surface = 0, selected = 0;
+        for (int y = 0; y < dialog.getHeight(); ++y)
+            for (int x = 0; x < dialog.getWidth(); ++x)
+            {
+                const auto colour = pixels.getPixelColour (x, y);
+                surface += near (colour, dialogSurface) ? 1 : 0;
+                selected += near (colour, focusedSelection) ? 1 : 0;
+            }
+
+        // "Init" selected is about 90 such pixels at the design's size.
+        return surface > dialog.getWidth() * dialog.getHeight() / 4 && selected >= 40;
+    }
+
     class HostedSaveDialog : public aurelle_host::HostedEditor
     {
     protected:
@@ -29,19 +65,39 @@ namespace
         }
 
         // Clicks the preset bar's save button (right of Next) and returns the dialog's window once
-        // the window system shows it and has given it the keyboard.
+        // the window system shows it and has given it the keyboard, and the dialog shows its name
+        // holding the keys: the X focus in the dialog's window comes first, the plug-in's own
+        // focus on the name a moment later, and a user types once the screen shows the latter.
         unsigned long openSaveDialog (const EditorHostWindow& window)
         {
             clickAtDesign (window.getScreenArea(), 345, 18);
 
             unsigned long dialog = 0;
-            pumpHostMessagesUntil ([&]
-                                   {
-                                       dialog = screen.findWindowTitled ("Save preset");
-                                       return dialog != 0 && screen.isViewable (dialog)
-                                              && screen.isWithin (screen.getInputFocus(), dialog); },
-                                   4000);
+            if (!pumpHostMessagesUntil ([&]
+                                        {
+                                            dialog = screen.findWindowTitled ("Save preset");
+                                            return dialog != 0 && screen.isViewable (dialog)
+                                                   && screen.isWithin (screen.getInputFocus(), dialog); },
+                                        10000))
+                return 0;
+
+            if (!waitUntilTheNameHoldsTheKeys (dialog))
+            {
+                ADD_FAILURE() << "the save dialog never showed its name focused and selected";
+                return 0;
+            }
+
             return dialog;
+        }
+
+        bool waitUntilTheNameHoldsTheKeys (unsigned long dialog)
+        {
+            const auto shown = pumpHostMessagesUntil ([&]
+                                                      { return showsTheNameFocusedAndSelected (screen.grab (screen.getWindowArea (dialog))); },
+                                                      10000);
+            if (!shown)
+                screenshot (screen.getWindowArea (dialog), "name-without-focus");
+            return shown;
         }
 
         // Types a name and Return into whatever has the keyboard, as a user does who does not
@@ -54,11 +110,11 @@ namespace
             const auto saved = userPresetFolder().getChildFile (name + ".vtpreset");
             EXPECT_TRUE (pumpHostMessagesUntil ([&]
                                                 { return saved.existsAsFile(); },
-                                                3000))
+                                                10000))
                 << "nothing saved as " << saved.getFullPathName();
             EXPECT_TRUE (pumpHostMessagesUntil ([&]
                                                 { return screen.findWindowTitled ("Save preset") == 0; },
-                                                3000));
+                                                10000));
             EXPECT_FALSE (userPresetFolder().getChildFile ("Init.vtpreset").exists());
             EXPECT_TRUE (saved.loadFileAsString().contains ("<PARAMS"));
         }
@@ -99,7 +155,7 @@ namespace
         const auto beneath = editorAlone.getClippedImage (area.getIntersection (editorArea) - editorArea.getPosition());
         EXPECT_TRUE (pumpHostMessagesUntil ([&]
                                             { return aurelle_host::differingPixels (screen.grab (area), beneath) > area.getWidth() * area.getHeight() / 2; },
-                                            2000))
+                                            10000))
             << "the dialog's window shows the editor beneath it";
         screenshot (area, "opened");
 
@@ -128,9 +184,9 @@ namespace
             for (const auto program : { 1, 0 })
             {
                 plugin->setCurrentProgram (program);
-                pumpHostMessagesUntil ([&]
-                                       { return plugin->getProgramName (plugin->getCurrentProgram()) == plugin->getProgramName (program); },
-                                       2000);
+                ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                    { return plugin->getProgramName (plugin->getCurrentProgram()) == plugin->getProgramName (program); },
+                                                    10000));
             }
             waitForStableScreen (*window);
 
@@ -196,12 +252,13 @@ namespace
 
         // Closed with Escape once it has the keyboard back.
         screen.activate (dialog);
-        pumpHostMessagesUntil ([&]
-                               { return screen.isWithin (screen.getInputFocus(), dialog); },
-                               3000);
+        ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                            { return screen.isWithin (screen.getInputFocus(), dialog); },
+                                            10000));
+        ASSERT_TRUE (waitUntilTheNameHoldsTheKeys (dialog));
         screen.pressKey ("Escape");
         EXPECT_TRUE (pumpHostMessagesUntil ([&]
                                             { return screen.findWindowTitled ("Save preset") == 0; },
-                                            3000));
+                                            10000));
     }
 } // namespace

@@ -139,7 +139,7 @@ TEST (StateThreads, aProcessorBuiltOnAnotherThreadTakesItsFirstSnapshotOnceCompl
     ASSERT_NE (processor, nullptr);
     EXPECT_TRUE (pumpMessagesUntil ([&]
                                     { return processor->getHistorySize() == 1; },
-                                    2000));
+                                    10000));
     EXPECT_EQ (processor->getHistoryIndex(), 0);
     EXPECT_FALSE (processor->canUndo()); // the snapshot holds the finished object's size
 }

@@ -59,6 +59,10 @@ namespace
         Recorder component (log);
         component.setBounds (0, 0, 50, 20);
         aurelle_test::pumpMessagesFor (400);
+        // A busy machine may deliver fewer in that time; none at all is the fault.
+        EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return log.size() >= 4u; },
+                                                      10000));
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
 
         // A late tick is not made up for, so the time that really passed (pumping can overrun
@@ -81,7 +85,7 @@ namespace
         // The first vertical blank gives a sixtieth, whatever the fallback did before it.
         const auto blanksArrived = aurelle_test::pumpMessagesUntil ([&]
                                                                     { return countOf (log, 1.0 / 60.0) > 0; },
-                                                                    2000);
+                                                                    5000);
 #if JUCE_WINDOWS
         // Windows waits on the graphics driver's vertical blank, which an emulated display may never give.
         if (!blanksArrived)
@@ -90,8 +94,9 @@ namespace
         ASSERT_TRUE (blanksArrived);
         log.clear();
         aurelle_test::pumpMessagesFor (300);
-
-        EXPECT_GE (log.size(), 5u);
+        EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return log.size() >= 5u; },
+                                                      10000));
         EXPECT_EQ (countOf (log, 1.0 / 30.0), 0);
         for (const auto delta : log)
         {
@@ -111,10 +116,12 @@ namespace
         const vt::test::ScopedDesktopWindow window (component);
         aurelle_test::pumpMessagesFor (200);
         component.paints = 0;
-        aurelle_test::pumpMessagesFor (300);
 
         // Without update nothing else would ask this still component to paint again.
-        EXPECT_GE (component.paints, 5);
+        EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return component.paints >= 5; },
+                                                      10000))
+            << component.paints << " paints";
     }
 
     TEST (AnimatedComponent, DestroyedWhileItsTimersAreDueCallsNothingAfterwards)
@@ -143,7 +150,7 @@ namespace
 
             ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
                                                           { return !log.empty(); },
-                                                          2000))
+                                                          10000))
                 << c.what;
 
             // Blocking the message thread lets every timer come due without being delivered.

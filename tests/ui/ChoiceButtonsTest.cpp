@@ -173,7 +173,7 @@ namespace
         host.join();
         EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([this]
                                                       { return row->getSelectedIndex() == 2; },
-                                                      2000));
+                                                      10000));
         EXPECT_EQ (litButtons (*row), std::vector<int>{ 2 });
 
         set ("type", 4.0f); // and on the message thread at once

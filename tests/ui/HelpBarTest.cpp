@@ -223,8 +223,39 @@ namespace
             return bar.paints;
         };
 
+        // Whether the bar looks as one told to show that description does: what a person reads
+        // once a poll has found the control under the pointer.
+        const auto looksLike = [&] (const vt::HelpDescription& description)
+        {
+            vt::HelpBar told;
+            told.setBounds (bar.getLocalBounds());
+            told.show (description);
+            const auto expected = told.createComponentSnapshot (told.getLocalBounds());
+            // Not one of the bar's own paints, which the checks below count.
+            const auto paints = bar.paints;
+            const auto shown = bar.createComponentSnapshot (bar.getLocalBounds());
+            bar.paints = paints;
+            for (int y = 0; y < expected.getHeight(); ++y)
+                for (int x = 0; x < expected.getWidth(); ++x)
+                    if (expected.getPixelAt (x, y) != shown.getPixelAt (x, y))
+                        return false;
+            return true;
+        };
+
         ASSERT_TRUE (pointAt (first));
-        aurelle_test::pumpMessagesFor (200);
+        ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return looksLike ({ "Size", keywordText ("size"), {} }); },
+                                                      10000))
+            << "the bar never showed the button under the pointer";
+        // The repaints of the window's first appearance and of that change are not a still
+        // pointer's: they have all landed once a tenth of a second passes without one.
+        ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      {
+                                                          const auto before = bar.paints;
+                                                          aurelle_test::pumpMessagesFor (100);
+                                                          return bar.paints == before; },
+                                                      10000))
+            << "the bar keeps repainting";
         EXPECT_FALSE (bar.show ({ "Size", keywordText ("size"), {} })) << "the bar shows the button under the pointer";
         bar.paints = 0;
         EXPECT_EQ (paintsAfterPolls(), 0) << "a still pointer";
@@ -233,7 +264,10 @@ namespace
         EXPECT_EQ (paintsAfterPolls(), 0) << "same name, value and text";
 
         ASSERT_TRUE (pointAt (other));
-        EXPECT_GT (paintsAfterPolls(), 0);
+        EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return bar.paints > 0 && looksLike ({ "Width", keywordText ("width"), {} }); },
+                                                      10000))
+            << "another name, and the bar did not show it";
         EXPECT_FALSE (bar.show ({ "Width", keywordText ("width"), {} }));
     }
 

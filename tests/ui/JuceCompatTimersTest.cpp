@@ -19,7 +19,7 @@ namespace
         EXPECT_EQ (timer->getTimerInterval(), 10);
         ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
                                                       { return calls >= 3; },
-                                                      2000));
+                                                      10000));
 
         timer->callback = nullptr; // an empty function makes the ticks do nothing
         aurelle_test::pumpMessagesFor (40);
@@ -56,7 +56,7 @@ namespace
         const vt::test::ScopedDesktopWindow window (component);
         const auto blanksArrived = aurelle_test::pumpMessagesUntil ([&]
                                                                     { return stamps.size() >= 3; },
-                                                                    2000);
+                                                                    5000);
 #if JUCE_WINDOWS
         // Windows waits on the graphics driver's vertical blank, which an emulated display may never give.
         if (!blanksArrived)

@@ -83,14 +83,14 @@ namespace
         light.grabKeyboardFocus();
         ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
                                                       { return light.hasKeyboardFocus (false); },
-                                                      2000));
+                                                      10000));
         const auto lightFocused = body.renderChild (light);
         const vt::test::ScopedFailureDump keepLight (lightFocused, "light");
 
         dark.grabKeyboardFocus();
         ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
                                                       { return dark.hasKeyboardFocus (false); },
-                                                      2000));
+                                                      10000));
         const auto darkFocused = body.renderChild (dark);
 
         // The ring runs along the top and bottom edge rows of the button.

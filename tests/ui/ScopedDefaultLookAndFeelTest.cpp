@@ -143,9 +143,9 @@ namespace
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 100, 100, 10, 10 }));
 
         juce::Component* item = nullptr;
-        aurelle_test::pumpMessagesUntil ([&]
-                                         { return (item = findOpenMenuItem (header)) != nullptr; },
-                                         2000);
+        ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return (item = findOpenMenuItem (header)) != nullptr; },
+                                                      10000));
         ASSERT_NE (item, nullptr);
 
         const auto rendered = vt::test::renderComponent (*item);

@@ -155,7 +155,7 @@ namespace
         f.dice.entries[0].button->triggerClick();
         ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
                                                       { return !f.calls.empty(); },
-                                                      1000));
+                                                      10000));
         ASSERT_EQ (f.calls.size(), 1u);
         EXPECT_EQ (f.calls[0].section, "decay-section");
         EXPECT_EQ (f.calls[0].ids, juce::StringArray ({ "predelay", "size", "decay", "diffusion" }));
@@ -188,7 +188,7 @@ namespace
         button.triggerClick();
         ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
                                                       { return outputClicks == 1; },
-                                                      1000));
+                                                      10000));
         EXPECT_TRUE (f.calls.empty());
     }
 

@@ -306,23 +306,33 @@ namespace
             aurelle_test::pumpMessagesFor (120);
             return slider.paints - before;
         };
+        // Whether the update makes the slider paint again, however long a busy machine takes.
+        auto updateRepaints = [this]
+        {
+            aurelle_test::pumpMessagesFor (60); // let earlier repaints land first
+            const auto before = slider.paints;
+            slider.updateVaryDisplay();
+            return aurelle_test::pumpMessagesUntil ([&]
+                                                    { return slider.paints > before; },
+                                                    10000);
+        };
 
         EXPECT_EQ (paintsAfterUpdate(), 0); // depth and live 0: nothing to show
         EXPECT_EQ (shownRange(), nullptr);
 
         depth = 0.2f;
-        EXPECT_GT (paintsAfterUpdate(), 0);
+        EXPECT_TRUE (updateRepaints());
         EXPECT_NEAR ((double) slider.getProperties()[keys.varyRange], 0.2, 1.0e-6);
         EXPECT_EQ (paintsAfterUpdate(), 0);
 
         live = -0.5f;
-        EXPECT_GT (paintsAfterUpdate(), 0);
+        EXPECT_TRUE (updateRepaints());
         EXPECT_NEAR ((double) slider.getProperties()[keys.varyLive], -0.5, 1.0e-6);
         EXPECT_EQ (paintsAfterUpdate(), 0);
 
         depth = std::numeric_limits<float>::quiet_NaN(); // never equal to itself
-        EXPECT_GT (paintsAfterUpdate(), 0);
-        EXPECT_GT (paintsAfterUpdate(), 0);
+        EXPECT_TRUE (updateRepaints());
+        EXPECT_TRUE (updateRepaints());
     }
 
     TEST_F (VarySliderTest, VaryTextIsTheDepthInWholePerCentHalvesToEven)

@@ -173,10 +173,9 @@ namespace
         EXPECT_GT (withAccent, withoutAccent + 6);
 
         set ("decayman", 0.0f);
-        aurelle_test::pumpMessagesUntil ([this]
-                                         { return !view ("decay").isEnabled(); },
-                                         1000);
-        EXPECT_FALSE (view ("decay").isEnabled());
+        ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([this]
+                                                      { return !view ("decay").isEnabled(); },
+                                                      10000));
         EXPECT_NEAR (redness(), withoutAccent, 2);
     }
 } // namespace

@@ -96,7 +96,7 @@ namespace
             // starts once it is there, as an editor opened in a host does.
             ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([this]
                                                           { return processor.getHistorySize() > 0; },
-                                                          2000));
+                                                          10000));
         }
 
         std::unique_ptr<juce::AudioProcessorEditor> created{ processor.createEditor() };
@@ -239,12 +239,13 @@ namespace
             // picture compared, not for a number of ticks, so a busy machine or the timers'
             // phase cannot decide. A kept picture that never follows fails at the deadline.
             juce::Image updated;
-            aurelle_test::pumpMessagesUntil ([&]
-                                             {
-                                                 updated = render();
-                                                 return hasVectorPixels (updated, expected); },
-                                             3000);
+            const auto followed = aurelle_test::pumpMessagesUntil ([&]
+                                                                   {
+                                                                       updated = render();
+                                                                       return hasVectorPixels (updated, expected); },
+                                                                   10000);
             const vt::test::ScopedFailureDump dump (updated, "updated");
+            EXPECT_TRUE (followed) << "the picture never showed the change";
             EXPECT_GT (largestDifference (updated, before), 20) << "the change shows at all";
             expectVectorPixels (updated, expected);
             before = updated;
