@@ -42,8 +42,7 @@ namespace ambient
 
     void HostKeyboard::componentParentHierarchyChanged (juce::Component&)
     {
-        if (auto* const ours = editor.getWindowHandle())
-            platform::KeyboardFocus::setReadsKeys (ours, isTypingInside());
+        settleNow();
     }
 
     void HostKeyboard::noteHostFocus()
@@ -53,7 +52,6 @@ namespace ambient
         if (ours == nullptr)
             return;
 
-        platform::KeyboardFocus::setReadsKeys (ours, isTypingInside());
         auto* const focused = focus.getFocusedWindow();
 
         if (!focus.isUnowned (focused) && !isPluginWindow (focused))
@@ -107,27 +105,37 @@ namespace ambient
         if (ours == nullptr)
             return;
 
-        // The editor's window reads keys only for a text entry of its own; every other key
-        // passes through it to the host.
-        platform::KeyboardFocus::setReadsKeys (ours, isTypingInside());
+        auto* const modal = juce::Component::getCurrentlyModalComponent();
+        const auto menuIsOpen = modal != nullptr && isMenu (*modal);
 
-        if (auto* modal = juce::Component::getCurrentlyModalComponent())
+        // The editor's window reads keys only for a text entry of its own and for an open menu,
+        // whose keys (its arrows, Return, Escape) JUCE takes through the window of the component
+        // the menu blocks; every other key passes through it to the host.
+        platform::KeyboardFocus::setReadsKeys (ours, isTypingInside() || menuIsOpen);
+
+        // Where the keyboard cannot move during a press, the release settles it.
+        if (!platform::KeyboardFocus::movesDuringAPress && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+            return;
+
+        if (modal != nullptr)
         {
             watchUntilClosed (*modal);
 
-            // A menu reads its keys in its own window; a dialog takes the keyboard itself.
-            if (isMenu (*modal))
+            // A dialog takes the keyboard itself, in a window of its own.
+            if (menuIsOpen)
             {
-                auto* const menuWindow = modal->getWindowHandle();
+                auto* const focused = focus.getFocusedWindow();
 
-                if (!focus.isWithin (focus.getFocusedWindow(), menuWindow))
-                    focus.giveTo (menuWindow);
+                if (!focus.isWithin (focused, ours) && !focus.isWithin (focused, modal->getWindowHandle()))
+                    focus.giveTo (ours);
             }
 
             return;
         }
 
-        if (isTyping (closing) || hostWindow == nullptr)
+        auto* const hostsWindow = hostWindow != nullptr ? hostWindow : focus.getEmbeddingWindow (ours);
+
+        if (isTyping (closing) || hostsWindow == nullptr)
             return;
 
         // Only from the plug-in's own window, from a menu or dialog as it closes, while its
@@ -138,7 +146,7 @@ namespace ambient
         auto* const closingWindow = closing != nullptr ? closing->getWindowHandle() : nullptr;
 
         if (focus.isUnowned (focused) || focus.isWithin (focused, ours) || (closingWindow != nullptr && focus.isWithin (focused, closingWindow)))
-            focus.giveTo (hostWindow);
+            focus.giveTo (hostsWindow);
     }
 
     void HostKeyboard::watchUntilClosed (juce::Component& modal)
@@ -149,7 +157,7 @@ namespace ambient
         watchedModal = &modal;
         // Called as the modal state ends, before the menu or dialog goes.
         juce::ModalComponentManager::getInstance()->attachCallback (&modal, juce::ModalCallbackFunction::create ([self = juce::WeakReference<HostKeyboard> (this), closing = juce::Component::SafePointer<juce::Component> (&modal)] (int)
-                                                                                                             {
+                                                                                                                 {
                                                                                                                  if (self != nullptr)
                                                                                                                  {
                                                                                                                      self->settleNow (closing.getComponent());

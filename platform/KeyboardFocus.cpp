@@ -23,9 +23,11 @@ namespace platform
         return GetFocus();
     }
 
-    bool KeyboardFocus::isUnowned (void* focusedWindow)
+    bool KeyboardFocus::isUnowned (void*)
     {
-        return focusedWindow == nullptr;
+        // No focus in the thread's own queue means the keyboard is with another program's window,
+        // and that is the user's choice.
+        return false;
     }
 
     bool KeyboardFocus::isWithin (void* window, void* ancestor)
@@ -33,6 +35,11 @@ namespace platform
         auto* const handle = static_cast<HWND> (window);
         auto* const ancestorHandle = static_cast<HWND> (ancestor);
         return handle != nullptr && ancestorHandle != nullptr && (handle == ancestorHandle || IsChild (ancestorHandle, handle) != FALSE);
+    }
+
+    void* KeyboardFocus::getEmbeddingWindow (void* ownWindow)
+    {
+        return ownWindow != nullptr ? GetAncestor (static_cast<HWND> (ownWindow), GA_PARENT) : nullptr;
     }
 
     void KeyboardFocus::giveTo (void* window)
@@ -112,6 +119,11 @@ namespace platform
         return x11::isWithin (native->x, display, x11::toWindow (window), x11::toWindow (ancestor));
     }
 
+    void* KeyboardFocus::getEmbeddingWindow (void*)
+    {
+        return nullptr;
+    }
+
     void KeyboardFocus::giveTo (void* window)
     {
         auto* display = native->get();
@@ -137,6 +149,7 @@ namespace platform
     void* KeyboardFocus::getFocusedWindow() { return nullptr; }
     bool KeyboardFocus::isUnowned (void* focusedWindow) { return focusedWindow == nullptr; }
     bool KeyboardFocus::isWithin (void*, void*) { return false; }
+    void* KeyboardFocus::getEmbeddingWindow (void*) { return nullptr; }
     void KeyboardFocus::giveTo (void*) {}
 #endif
 } // namespace platform

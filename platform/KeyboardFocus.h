@@ -24,16 +24,31 @@ namespace platform
         // cannot be asked.
         void* getFocusedWindow();
 
-        // Whether the keyboard is with no window of anybody's: none at all, or (X11) the window
-        // under the pointer or the desktop's root window, where a window that held it leaves it
-        // as it goes.
+        // Whether the keyboard is with no window of anybody's (X11: none at all, the window under
+        // the pointer or the desktop's root window, where a window that held it leaves it as it
+        // goes). Never on Windows, where no focus in the thread means another program has it.
         bool isUnowned (void* focusedWindow);
 
         // Whether a window is the other one or lies inside it.
         bool isWithin (void* window, void* ancestor);
 
+        // The window a plug-in's window is embedded in, where the keyboard goes back to when no
+        // window of the host's was seen holding it: the parent window on Windows, whose keys a
+        // host's window reads; nullptr on X11, where a host's toolkit may read its keys in a
+        // window of its own elsewhere.
+        void* getEmbeddingWindow (void* ownWindow);
+
         // Hands the keyboard to a window that is still on the screen; does nothing otherwise.
         void giveTo (void* window);
+
+        // Whether the keyboard can go to another window while a mouse button is held down in the
+        // plug-in's window without ending the press. On Windows a change of focus can take the
+        // mouse capture with it (Wine's does), which would end a drag or lose a click.
+#if JUCE_WINDOWS
+        static constexpr bool movesDuringAPress = false;
+#else
+        static constexpr bool movesDuringAPress = true;
+#endif
 
         // Whether one of the plug-in's own windows reads the keys typed while the pointer is over
         // it. X11 hands a key to the window under the pointer when that lies inside the window

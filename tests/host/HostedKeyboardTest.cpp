@@ -277,9 +277,9 @@ namespace
             const auto menu = waitForMenuAt (atDesign (area, c.menuX, c.menuY));
             ASSERT_NE (menu, 0u) << "no menu opened";
 
-            // Open, the menu has the keys it reads (its arrows, Return, Escape).
+            // Open, the plug-in has the keys the menu reads (its arrows, Return, Escape).
             ASSERT_TRUE (pumpHostMessagesUntil ([&]
-                                                { return screen.isWithin (screen.getInputFocus(), menu); },
+                                                { return pluginHasTheKeyboard() || screen.isWithin (screen.getInputFocus(), menu); },
                                                 deadline))
                 << "the menu did not get the keyboard";
 
