@@ -312,6 +312,26 @@ namespace
         }
     }
 
+    TEST_F (HostedKeyboard, theSaveDialogHasTheKeyboardWhileOpenAndGivesItBackAsItCloses)
+    {
+        // The save button right of Next; Escape cancels the dialog, saving nothing.
+        clickAtDesign (area, 345, 18);
+        unsigned long dialog = 0;
+        ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                            {
+                                                dialog = screen.findWindowTitled ("Save preset");
+                                                return dialog != 0 && screen.isViewable (dialog) && screen.isWithin (screen.getInputFocus(), dialog); },
+                                            deadline))
+            << "the dialog did not get the keyboard";
+
+        screen.pressKey ("Escape");
+        ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                            { return screen.findWindowTitled ("Save preset") == 0; },
+                                            deadline))
+            << "the dialog stayed open";
+        expectTheKeysToReachTheHost();
+    }
+
     TEST_F (HostedKeyboard, theRandomAmountsEntryHasTheKeyboardUntilItEndsAndThenGivesItBack)
     {
         ASSERT_NEAR (randomAmount(), 0.3f, 1.0e-4f);
