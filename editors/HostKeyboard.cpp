@@ -1,5 +1,7 @@
 #include "editors/HostKeyboard.h"
 
+#include <vector>
+
 namespace ambient
 {
     namespace
@@ -75,9 +77,26 @@ namespace ambient
         return focused != nullptr && focused->isShowing() && (closing == nullptr || !closing->isParentOf (focused));
     }
 
-    bool HostKeyboard::isTypingInside() const
+    juce::TextEditor* HostKeyboard::findOpenEntry() const
     {
-        return isTyping (nullptr) && editor.isParentOf (juce::Component::getCurrentlyFocusedComponent());
+        // Depth first through the editor: an entry is open while it is on screen, whether or not
+        // JUCE's focus is on it at this moment.
+        std::vector<juce::Component*> pending (editor.getChildren().begin(), editor.getChildren().end());
+
+        while (!pending.empty())
+        {
+            auto* const component = pending.back();
+            pending.pop_back();
+
+            if (!component->isVisible())
+                continue;
+            if (auto* const entry = dynamic_cast<juce::TextEditor*> (component); entry != nullptr && entry->isShowing())
+                return entry;
+
+            pending.insert (pending.end(), component->getChildren().begin(), component->getChildren().end());
+        }
+
+        return nullptr;
     }
 
     void HostKeyboard::endTextEntryOutside (const juce::MouseEvent& e)
@@ -107,15 +126,39 @@ namespace ambient
 
         auto* const modal = juce::Component::getCurrentlyModalComponent();
         const auto menuIsOpen = modal != nullptr && isMenu (*modal);
+        // A label is modal while its entry is open; a menu or dialog over an entry has the keys.
+        auto* entry = findOpenEntry();
+
+        if (entry != nullptr && modal != nullptr && modal != entry && !modal->isParentOf (entry))
+            entry = nullptr;
 
         // The editor's window reads keys only for a text entry of its own and for an open menu,
         // whose keys (its arrows, Return, Escape) JUCE takes through the window of the component
         // the menu blocks; every other key passes through it to the host.
-        platform::KeyboardFocus::setReadsKeys (ours, isTypingInside() || menuIsOpen);
+        platform::KeyboardFocus::setReadsKeys (ours, entry != nullptr || menuIsOpen);
 
         // Where the keyboard cannot move during a press, the release settles it.
         if (!platform::KeyboardFocus::movesDuringAPress && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
             return;
+
+        if (entry != nullptr)
+        {
+            // An open entry keeps the keyboard until it ends. JUCE 7.0.5's window, when the window
+            // system's focus-in arrives after an entry has taken the keyboard (the focus-in of an
+            // earlier press, or a host's XEmbed message), hands JUCE's focus back to the component
+            // that had it when the window last lost the keyboard, and the keys typed next would
+            // go to that component; the entry takes it back. A keyboard the user has taken to
+            // another window ends the entry instead, as JUCE's entries end when they lose it.
+            const auto* const focused = juce::Component::getCurrentlyFocusedComponent();
+
+            if (!entry->hasKeyboardFocus (false) && (focused == &editor || editor.isParentOf (focused)) && focus.isWithin (focus.getFocusedWindow(), ours))
+                entry->grabKeyboardFocus();
+
+            if (modal != nullptr)
+                watchUntilClosed (*modal);
+
+            return;
+        }
 
         if (modal != nullptr)
         {

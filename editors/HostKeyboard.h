@@ -52,10 +52,10 @@ namespace ambient
         void settleNow (const juce::Component* closing = nullptr);
         void endTextEntryOutside (const juce::MouseEvent&);
         void watchUntilClosed (juce::Component& modal);
-        // A text entry has the keyboard: anywhere in the plug-in but a closing menu or dialog, or
-        // inside the editor itself.
+        // A text entry has the keyboard, anywhere in the plug-in but in a closing menu or dialog.
         bool isTyping (const juce::Component* closing) const;
-        bool isTypingInside() const;
+        // A text entry open inside the editor, if one is.
+        juce::TextEditor* findOpenEntry() const;
 
         juce::Component& editor;
         platform::KeyboardFocus focus;

@@ -1,7 +1,7 @@
 // The editor's keeping of the keyboard for the host, in a host window with the editor embedded in
 // it as a window of its own: on Windows, where JUCE moves the focus into the plug-in's window when
 // a clicked control takes it (the Linux side, where JUCE's window takes it on every press, is
-// tried in a real host on the X screen).
+// tried in a real host on the X screen), and on both, an open entry keeping the keys it is given.
 
 #include "editors/HostKeyboard.h"
 #include "platform/KeyboardFocus.h"
@@ -88,4 +88,68 @@ namespace
                                                       10000));
     }
 #endif
+
+    // A host's window with the plug-in's window embedded in it, holding an editor that takes the
+    // keyboard focus itself as the plug-in's does (inside a window of JUCE's wrapper, as in a
+    // host), and an amount a double-click lets the user type.
+    struct HostWithEntry
+    {
+        HostWithEntry()
+        {
+            host.setBounds (40, 40, 320, 200);
+            host.addToDesktop (0);
+            host.setVisible (true);
+
+            pluginWindow.setBounds (0, 0, 320, 200);
+            pluginWindow.addToDesktop (0, host.getWindowHandle());
+            pluginWindow.setVisible (true);
+            pluginWindow.addAndMakeVisible (editor);
+            editor.setWantsKeyboardFocus (true);
+            editor.setBounds (pluginWindow.getLocalBounds());
+            editor.addAndMakeVisible (amount);
+            amount.setBounds (10, 10, 100, 24);
+            amount.setEditable (false, true);
+            amount.setText ("30 %", juce::dontSendNotification);
+        }
+
+        juce::Component host, pluginWindow, editor;
+        juce::Label amount;
+    };
+
+    TEST (HostKeyboard, anOpenEntryKeepsTheKeysWhenItsWindowHandsTheFocusBackToTheEditor)
+    {
+        AURELLE_REQUIRE_DISPLAY();
+        HostWithEntry shown;
+        ambient::HostKeyboard keyboard (shown.editor);
+        auto* const peer = shown.pluginWindow.getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        // The editor had JUCE's focus when its window last lost the keyboard (a click on an empty
+        // part of it, the keyboard given back to the host), and then the user opens the entry.
+        shown.editor.grabKeyboardFocus();
+        ASSERT_TRUE (shown.editor.hasKeyboardFocus (false)) << "the editor's window did not take the keyboard";
+        peer->handleFocusLoss();
+        shown.amount.showEditor();
+        auto* const entry = shown.amount.getCurrentTextEditor();
+        ASSERT_NE (entry, nullptr);
+        ASSERT_TRUE (entry->hasKeyboardFocus (false));
+
+        // The window's focus-in arrives only now, as it can from a host or after an earlier press:
+        // JUCE hands its focus back to the editor, away from the open entry.
+        peer->handleFocusGain();
+        ASSERT_FALSE (entry->hasKeyboardFocus (false)) << "JUCE left the focus with the entry by itself";
+
+        // Once that is handled the entry has the keys again: what is typed goes into it and Return
+        // keeps it.
+        ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return entry->hasKeyboardFocus (false); },
+                                                      10000))
+            << "the keys typed next go to the editor";
+        peer->handleKeyPress (juce::KeyPress ('4', {}, '4'));
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return shown.amount.getText() == "4" && shown.amount.getCurrentTextEditor() == nullptr; },
+                                                      10000))
+            << "the amount reads \"" << shown.amount.getText() << "\"";
+    }
 } // namespace

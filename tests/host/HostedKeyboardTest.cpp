@@ -2,7 +2,7 @@
 // a real window manager: whatever was clicked, dragged or chosen from a menu, the window system's
 // keyboard focus ends with the host's window and the next key reaches the host (a DAW's space bar
 // starts its transport); only a text entry of the plug-in's keeps the keyboard, for as long as
-// the user types into i
+// the user types into it.
 
 #include "host/EditorDesign.h"
 #include "host/HostedEditorFixture.h"
@@ -114,7 +114,7 @@ namespace
             return found != nullptr ? *found : *plugin->getParameters()[0];
         }
 
-        // The random amount as the plug-in's state keeps i
+        // The random amount as the plug-in's state keeps it.
         float randomAmount() const
         {
             juce::MemoryBlock hostState;
@@ -366,7 +366,7 @@ namespace
                                                 deadline))
                 << "the entry did not take the keyboard";
 
-            // What is typed goes into the entry, not to the hos
+            // What is typed goes into the entry, not to the host.
             window->clearKeysReceived();
             screen.type (c.typed);
             c.end();
