@@ -16,20 +16,33 @@
 
 namespace
 {
-#if JUCE_WINDOWS
-    // A host's window holding an editor's window, with a button in the editor that takes the
-    // keyboard focus on a click, as JUCE's buttons do unless told otherwise.
-    struct HostWithEmbeddedEditor
+    // A host's window with the plug-in's window embedded in it and the editor inside that, as
+    // JUCE's wrapper puts it in a host.
+    struct EditorInHost
     {
-        HostWithEmbeddedEditor()
+        EditorInHost()
         {
             host.setBounds (40, 40, 320, 200);
             host.addToDesktop (0);
             host.setVisible (true);
 
-            editor.setBounds (0, 0, 320, 200);
-            editor.addToDesktop (0, host.getWindowHandle());
-            editor.setVisible (true);
+            pluginWindow.setBounds (0, 0, 320, 200);
+            pluginWindow.addToDesktop (0, host.getWindowHandle());
+            pluginWindow.setVisible (true);
+            pluginWindow.addAndMakeVisible (editor);
+            editor.setBounds (pluginWindow.getLocalBounds());
+        }
+
+        juce::Component host, pluginWindow, editor;
+    };
+
+#if JUCE_WINDOWS
+    // With a button in the editor that takes the keyboard focus on a click, as JUCE's buttons do
+    // unless told otherwise.
+    struct HostWithEmbeddedEditor : EditorInHost
+    {
+        HostWithEmbeddedEditor()
+        {
             editor.addAndMakeVisible (button);
             button.setBounds (10, 10, 100, 30);
             button.onClick = [this]
@@ -51,7 +64,6 @@ namespace
                                                           10000));
         }
 
-        juce::Component host, editor;
         juce::TextButton button{ "Freeze" };
         int clicks = 0;
     };
@@ -89,30 +101,19 @@ namespace
     }
 #endif
 
-    // A host's window with the plug-in's window embedded in it, holding an editor that takes the
-    // keyboard focus itself as the plug-in's does (inside a window of JUCE's wrapper, as in a
-    // host), and an amount a double-click lets the user type.
-    struct HostWithEntry
+    // With an editor that takes the keyboard focus itself, as the plug-in's does, and an amount a
+    // double-click lets the user type.
+    struct HostWithEntry : EditorInHost
     {
         HostWithEntry()
         {
-            host.setBounds (40, 40, 320, 200);
-            host.addToDesktop (0);
-            host.setVisible (true);
-
-            pluginWindow.setBounds (0, 0, 320, 200);
-            pluginWindow.addToDesktop (0, host.getWindowHandle());
-            pluginWindow.setVisible (true);
-            pluginWindow.addAndMakeVisible (editor);
             editor.setWantsKeyboardFocus (true);
-            editor.setBounds (pluginWindow.getLocalBounds());
             editor.addAndMakeVisible (amount);
             amount.setBounds (10, 10, 100, 24);
             amount.setEditable (false, true);
             amount.setText ("30 %", juce::dontSendNotification);
         }
 
-        juce::Component host, pluginWindow, editor;
         juce::Label amount;
     };
 
