@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/Program.h"
+#include "processor/ProgramChangeNotice.h"
 #include "processor/StateFormat.h"
 #include "processor/UserPresetStore.h"
 #include "processor/VaryClock.h"
@@ -153,6 +154,7 @@ namespace ambient
         void parameterGestureChanged (int, bool) override {}
 
         VaryEngine vary;
+        ProgramChangeNotice programChangeNotice{ *this };
         VaryOffsets varyOffsets;
         std::uint32_t rngState = 0;
         std::vector<std::atomic<float>*> rawValues;

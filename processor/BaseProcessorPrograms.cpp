@@ -57,7 +57,7 @@ namespace ambient
             programApplied (index);
             vary.readState (juce::ValueTree()); });
 
-        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+        programChangeNotice.post();
     }
 
     juce::String BaseProcessor::getCurrentPresetName() const

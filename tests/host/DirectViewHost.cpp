@@ -317,6 +317,11 @@ namespace aurelle_host
         return module != nullptr && module->attached;
     }
 
+    Vst::IEditController* DirectViewHost::getController() const noexcept
+    {
+        return module != nullptr ? module->controller : nullptr;
+    }
+
     void DirectViewHost::resizeWindow (juce::Point<int> size)
     {
         window->setSize (size.x, size.y);

@@ -5,6 +5,11 @@
 #include <memory>
 #include <vector>
 
+namespace Steinberg::Vst
+{
+    class IEditController;
+}
+
 // A host that drives the plug-in's view through the VST3 interfaces themselves, the way the DAWs
 // do that size a plug-in's view to whatever their window has become: it loads the module, makes
 // the audio component and the edit controller and connects them, embeds the controller's view
@@ -45,6 +50,10 @@ namespace aurelle_host
 
         // Whether answers to requests are still to come (a host answering later or slowly).
         bool hasAnswersOnTheirWay() const noexcept { return answersOnTheirWay > 0; }
+
+        // The instance's edit controller, for a test that calls it the way a host does (nullptr
+        // when the module did not load).
+        Steinberg::Vst::IEditController* getController() const noexcept;
 
         // The sizes the view asked for, in order.
         const std::vector<juce::Point<int>>& getRequests() const noexcept { return requests; }

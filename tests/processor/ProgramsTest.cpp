@@ -1,5 +1,6 @@
 #include "processor/StateTestSupport.h"
 
+#include <memory>
 #include <thread>
 
 using namespace aurelle_test;
@@ -63,7 +64,7 @@ TEST_F (Programs, anIndexOffTheListChangesNothingAndSendsNothing)
     EXPECT_EQ (host.calls, 0);
 }
 
-TEST_F (Programs, switchingSetsListedValuesDefaultsTheRestAndTellsTheHost)
+TEST_F (Programs, switchingSetsListedValuesDefaultsTheRestAndTellsTheHostOnceTheCallHasReturned)
 {
     set ("early", 90.0f);
     set ("output", -12.0f);
@@ -75,7 +76,23 @@ TEST_F (Programs, switchingSetsListedValuesDefaultsTheRestAndTellsTheHost)
     EXPECT_FLOAT_EQ (value ("output"), 0.0f);
     EXPECT_FLOAT_EQ (value ("type"), 3.0f);
     EXPECT_FLOAT_EQ (value ("lowcut"), 120.0f);
-    EXPECT_EQ (host.calls, 1);
+    // A host that made the switch through its program parameter is still inside that call.
+    EXPECT_EQ (host.calls, 0) << "the host was told from inside the call that switched";
+
+    ASSERT_TRUE (pumpMessagesUntil ([this]
+                                    { return host.calls > 0; },
+                                    10000));
+    // Two switches before the message loop comes round make one notice: by the time a message
+    // posted after both has run, the notice has been delivered once.
+    processor.setCurrentProgram (6);
+    processor.setCurrentProgram (7);
+    auto markerRan = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([markerRan]
+                                     { *markerRan = true; });
+    ASSERT_TRUE (pumpMessagesUntil ([markerRan]
+                                    { return *markerRan; },
+                                    10000));
+    EXPECT_EQ (host.calls, 2);
     EXPECT_TRUE (host.programChanged);
     EXPECT_FALSE (host.otherFlags);
 }
