@@ -1,7 +1,5 @@
 #include "editors/HostKeyboard.h"
 
-#include <vector>
-
 namespace ambient
 {
     namespace
@@ -29,12 +27,11 @@ namespace ambient
         editor.removeMouseListener (this);
     }
 
-    void HostKeyboard::mouseEnter (const juce::MouseEvent&) { noteHostFocus(); }
-    void HostKeyboard::mouseMove (const juce::MouseEvent&) { noteHostFocus(); }
+    void HostKeyboard::mouseEnter (const juce::MouseEvent&) { noteHostWindow(); }
 
-    void HostKeyboard::mouseDown (const juce::MouseEvent& e)
+    void HostKeyboard::mouseDown (const juce::MouseEvent&)
     {
-        endTextEntryOutside (e);
+        noteHostWindow();
         settle();
     }
 
@@ -47,16 +44,18 @@ namespace ambient
         settleNow();
     }
 
-    void HostKeyboard::noteHostFocus()
+    void HostKeyboard::noteHostWindow()
     {
         auto* const ours = editor.getWindowHandle();
 
         if (ours == nullptr)
             return;
 
+        // Another program's window, or none of this thread's on Windows, leaves the host's known
+        // window as it was.
         auto* const focused = focus.getFocusedWindow();
 
-        if (!focus.isUnowned (focused) && !isPluginWindow (focused))
+        if (focus.isHostsWindow (focused, ours) && !isPluginWindow (focused))
             hostWindow = focused;
     }
 
@@ -77,34 +76,13 @@ namespace ambient
         return focused != nullptr && focused->isShowing() && (closing == nullptr || !closing->isParentOf (focused));
     }
 
-    juce::TextEditor* HostKeyboard::findOpenEntry() const
+    juce::TextEditor* HostKeyboard::findOpenEntry (const juce::Component* modal) const
     {
-        // Depth first through the editor: an entry is open while it is on screen, whether or not
-        // JUCE's focus is on it at this moment.
-        std::vector<juce::Component*> pending (editor.getChildren().begin(), editor.getChildren().end());
-
-        while (!pending.empty())
-        {
-            auto* const component = pending.back();
-            pending.pop_back();
-
-            if (!component->isVisible())
-                continue;
-            if (auto* const entry = dynamic_cast<juce::TextEditor*> (component); entry != nullptr && entry->isShowing())
-                return entry;
-
-            pending.insert (pending.end(), component->getChildren().begin(), component->getChildren().end());
-        }
-
-        return nullptr;
-    }
-
-    void HostKeyboard::endTextEntryOutside (const juce::MouseEvent& e)
-    {
-        auto* const entry = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
-
-        if (entry != nullptr && editor.isParentOf (entry) && e.eventComponent != entry && !entry->isParentOf (e.eventComponent))
-            entry->giveAwayKeyboardFocus(); // a label keeps what was typed when its entry loses the focus
+        // A label is modal while its entry is open, whether or not JUCE's focus is on the entry at
+        // this moment; a menu or dialog over the entry is modal instead, and has the keys.
+        const auto* const label = dynamic_cast<const juce::Label*> (modal);
+        auto* const entry = label != nullptr && editor.isParentOf (label) ? label->getCurrentTextEditor() : nullptr;
+        return entry != nullptr && entry->isShowing() ? entry : nullptr;
     }
 
     void HostKeyboard::settle()
@@ -126,11 +104,7 @@ namespace ambient
 
         auto* const modal = juce::Component::getCurrentlyModalComponent();
         const auto menuIsOpen = modal != nullptr && isMenu (*modal);
-        // A label is modal while its entry is open; a menu or dialog over an entry has the keys.
-        auto* entry = findOpenEntry();
-
-        if (entry != nullptr && modal != nullptr && modal != entry && !modal->isParentOf (entry))
-            entry = nullptr;
+        auto* const entry = findOpenEntry (modal);
 
         // The editor's window reads keys only for a text entry of its own and for an open menu,
         // whose keys (its arrows, Return, Escape) JUCE takes through the window of the component
@@ -140,6 +114,9 @@ namespace ambient
         // Where the keyboard cannot move during a press, the release settles it.
         if (!platform::KeyboardFocus::movesDuringAPress && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
             return;
+
+        if (modal != nullptr)
+            watchUntilClosed (*modal);
 
         if (entry != nullptr)
         {
@@ -154,16 +131,11 @@ namespace ambient
             if (!entry->hasKeyboardFocus (false) && (focused == &editor || editor.isParentOf (focused)) && focus.isWithin (focus.getFocusedWindow(), ours))
                 entry->grabKeyboardFocus();
 
-            if (modal != nullptr)
-                watchUntilClosed (*modal);
-
             return;
         }
 
         if (modal != nullptr)
         {
-            watchUntilClosed (*modal);
-
             // A dialog takes the keyboard itself, in a window of its own.
             if (menuIsOpen)
             {
@@ -176,9 +148,7 @@ namespace ambient
             return;
         }
 
-        auto* const hostsWindow = hostWindow != nullptr ? hostWindow : focus.getEmbeddingWindow (ours);
-
-        if (isTyping (closing) || hostsWindow == nullptr)
+        if (isTyping (closing))
             return;
 
         // Only from the plug-in's own window, from a menu or dialog as it closes, while its
@@ -188,8 +158,10 @@ namespace ambient
         auto* const focused = focus.getFocusedWindow();
         auto* const closingWindow = closing != nullptr ? closing->getWindowHandle() : nullptr;
 
+        // A known window of the host's that has gone since leaves the one around the editor.
         if (focus.isUnowned (focused) || focus.isWithin (focused, ours) || (closingWindow != nullptr && focus.isWithin (focused, closingWindow)))
-            focus.giveTo (hostsWindow);
+            if (!focus.giveTo (hostWindow))
+                focus.giveTo (focus.getHostsWindowAround (ours));
     }
 
     void HostKeyboard::watchUntilClosed (juce::Component& modal)

@@ -7,6 +7,7 @@
 #include "host/EditorDesign.h"
 #include "host/HostedEditorFixture.h"
 #include "host/HostedStateFixture.h"
+#include "host/OtherProgramWindow.h"
 #include "host/ScopedWindowManager.h"
 
 #include <gtest/gtest.h>
@@ -379,5 +380,52 @@ namespace
         }
 
         screenshot (*window, "after-the-entries");
+    }
+
+    // A user with another program's window beside the host's (a terminal, a browser) clicks it,
+    // crosses the editor to a knob and clicks that: the keys typed next are the host's, as after a
+    // click anywhere else in the host's window, and never the other program's.
+    TEST_F (HostedKeyboard, aClickOnAKnobAfterAnotherProgramHadTheKeyboardGivesItToTheHostAndNoKeyToThatProgram)
+    {
+        const auto otherArea = juce::Rectangle<int> (area.getX() + 40, area.getBottom() + 80, 320, 160);
+        aurelle_host::OtherProgramWindow other (otherArea);
+        ASSERT_NE (other.getId(), 0u);
+        ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                            { return screen.isFramed (other.getId()) && screen.isViewable (other.getId()) && screen.getWindowAt (otherArea.getCentre()) == other.getId(); },
+                                            deadline))
+            << "the window manager did not show the other program's window";
+
+        screen.click (otherArea.getCentre());
+        ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                            { return screen.getInputFocus() == other.getId(); },
+                                            deadline))
+            << "the other program did not take the keyboard";
+
+        // Up across the editor to the Size knob, in steps, as a hand moves the mouse; the help bar
+        // naming the knob shows that the editor has handled the pointer over it.
+        const auto helpBar = juce::Rectangle<int> (area.getX(), atDesign (area, 0, 310).y, area.getWidth(), area.getBottom() - atDesign (area, 0, 310).y);
+        const auto idleHelp = waitForStableScreen ([&]
+                                                   { return helpBar; });
+        const auto sizeKnob = atDesign (area, 136, 159.5f);
+        const auto start = otherArea.getCentre();
+
+        for (int step = 1; step <= 12; ++step)
+        {
+            screen.moveTo (start + (sizeKnob - start) * step / 12);
+            aurelle_host::pumpHostMessages (10);
+        }
+
+        ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                            { return aurelle_host::differingPixels (idleHelp, screen.grab (helpBar)) > 200; },
+                                            deadline))
+            << "the help bar never named the knob under the pointer";
+        ASSERT_EQ (screen.getInputFocus(), other.getId()) << "the pointer crossing the editor took the keyboard from the other program";
+
+        const auto focusIns = screen.getFocusInCount (pluginWindow);
+        clickAtDesign (area, 136, 159.5f);
+        waitUntilThePressIsHandled (focusIns);
+        expectTheKeysToReachTheHost();
+        EXPECT_EQ (other.getKeysReceived(), 0) << "the other program received keys meant for the host";
+        screenshot (screen.getWindowArea (other.getId()).getUnion (area), "other-program");
     }
 } // namespace
