@@ -1,5 +1,7 @@
 #include "editors/HostKeyboard.h"
 
+#include <utility>
+
 namespace ambient
 {
     namespace
@@ -27,7 +29,17 @@ namespace ambient
         editor.removeMouseListener (this);
     }
 
-    void HostKeyboard::mouseEnter (const juce::MouseEvent&) { noteHostWindow(); }
+    void HostKeyboard::mouseEnter (const juce::MouseEvent&)
+    {
+        if (!std::exchange (pointerIsOver, true))
+            noteHostWindow();
+    }
+
+    void HostKeyboard::mouseExit (const juce::MouseEvent& e)
+    {
+        // Onto another component of the editor's, or out of it.
+        pointerIsOver = editor.getLocalBounds().contains (e.getEventRelativeTo (&editor).getPosition());
+    }
 
     void HostKeyboard::mouseDown (const juce::MouseEvent&)
     {

@@ -31,7 +31,10 @@ namespace ambient
         ~HostKeyboard() override;
 
     private:
+        // JUCE reports an enter for each component the pointer moves onto; the host's window is
+        // noted only as it comes in from outside the editor.
         void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
         void mouseDown (const juce::MouseEvent&) override;
         void mouseUp (const juce::MouseEvent&) override;
         void mouseDoubleClick (const juce::MouseEvent&) override;
@@ -57,6 +60,7 @@ namespace ambient
         juce::Component& editor;
         platform::KeyboardFocus focus;
         void* hostWindow = nullptr;
+        bool pointerIsOver = false;
         juce::Component::SafePointer<juce::Component> watchedModal;
 
         JUCE_DECLARE_WEAK_REFERENCEABLE (HostKeyboard)
