@@ -104,7 +104,10 @@ namespace ambient
         juce::MessageManager::callAsync ([self = juce::WeakReference<HostKeyboard> (this)]
                                          {
                                              if (self != nullptr)
-                                                 self->settleNow(); });
+                                             {
+                                                 self->settleNow();
+                                                 self->letGoOfControls();
+                                             } });
     }
 
     void HostKeyboard::settleNow (const juce::Component* closing)
@@ -174,6 +177,19 @@ namespace ambient
         if (focus.isUnowned (focused) || focus.isWithin (focused, ours) || (closingWindow != nullptr && focus.isWithin (focused, closingWindow)))
             if (!focus.giveTo (hostWindow))
                 focus.giveTo (focus.getHostsWindowAround (ours));
+    }
+
+    void HostKeyboard::letGoOfControls()
+    {
+        // Only while the keys are the host's, and once a closing menu has done with the focus.
+        // A control JUCE's window handed its focus to as it got the keyboard (the first that takes
+        // the focus, when none had it) would ring itself as if the plug-in had them; and where
+        // that window's focus-in is handled after the keyboard has gone (the order of two
+        // connections' requests decides), JUCE never sees the loss.
+        auto* const control = juce::Component::getCurrentlyFocusedComponent();
+
+        if (control != nullptr && editor.isParentOf (control) && juce::Component::getCurrentlyModalComponent() == nullptr && !isTyping (nullptr) && editor.getWindowHandle() != nullptr && !focus.isWithin (focus.getFocusedWindow(), editor.getWindowHandle()))
+            control->giveAwayKeyboardFocus();
     }
 
     void HostKeyboard::watchUntilClosed (juce::Component& modal)

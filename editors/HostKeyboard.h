@@ -51,7 +51,10 @@ namespace ambient
         // Also for a menu or dialog whose modal state has just ended, while its window is still
         // there.
         void settleNow (const juce::Component* closing = nullptr);
+        // Takes JUCE's focus from a control of the editor's while the host has the keys.
+        void letGoOfControls();
         void watchUntilClosed (juce::Component& modal);
+
         // A text entry has the keyboard, anywhere in the plug-in but in a closing menu or dialog.
         bool isTyping (const juce::Component* closing) const;
         // The text entry open inside the editor, if the modal component is one's label.
