@@ -1,7 +1,11 @@
 #include "host/OtherProgramWindow.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace aurelle_host
 {
@@ -12,7 +16,7 @@ namespace aurelle_host
         mutable int keys = 0;
     };
 
-    OtherProgramWindow::OtherProgramWindow (juce::Rectangle<int> area) :
+    OtherProgramWindow::OtherProgramWindow (juce::Rectangle<int> area, Maker maker) :
         connection (std::make_unique<Connection>())
     {
         auto* const display = XOpenDisplay (nullptr);
@@ -38,6 +42,17 @@ namespace aurelle_host
         hints.flags = InputHint;
         hints.input = True;
         XSetWMHints (display, connection->window, &hints);
+
+        if (maker == Maker::thisProcess)
+        {
+            const auto process = (long) getpid();
+            XChangeProperty (display, connection->window, XInternAtom (display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                             reinterpret_cast<const unsigned char*> (&process), 1);
+            char machine[256]{};
+            gethostname (machine, sizeof (machine) - 1);
+            XChangeProperty (display, connection->window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                             reinterpret_cast<const unsigned char*> (machine), (int) std::strlen (machine));
+        }
 
         XSelectInput (display, connection->window, KeyPressMask);
         XMapWindow (display, connection->window);

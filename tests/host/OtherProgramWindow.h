@@ -6,14 +6,21 @@
 
 namespace aurelle_host
 {
-    // Another program's window beside the host's, as a user keeps a terminal or a browser next to
-    // the DAW: a plain top-level window of an X connection of its own (another X client, naming
-    // no process), which takes the keyboard when clicked and counts the keys it receives.
+    // A window of another X client beside the host's: another program's, as a user keeps a
+    // terminal or a browser next to the DAW (it names no process), or one the host makes through
+    // an X connection of its own (it names this process and machine, as toolkits do). A plain
+    // top-level window, which takes the keyboard when clicked and counts the keys it receives.
     class OtherProgramWindow
     {
     public:
+        enum class Maker
+        {
+            anotherProgram,
+            thisProcess
+        };
+
         // Opens its own connection to the display named by DISPLAY and shows the window there.
-        explicit OtherProgramWindow (juce::Rectangle<int> area);
+        OtherProgramWindow (juce::Rectangle<int> area, Maker maker);
         ~OtherProgramWindow();
 
         OtherProgramWindow (const OtherProgramWindow&) = delete;
