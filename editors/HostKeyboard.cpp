@@ -1,6 +1,6 @@
 #include "editors/HostKeyboard.h"
 
-#include <vector>
+#include <utility>
 
 namespace ambient
 {
@@ -29,12 +29,21 @@ namespace ambient
         editor.removeMouseListener (this);
     }
 
-    void HostKeyboard::mouseEnter (const juce::MouseEvent&) { noteHostFocus(); }
-    void HostKeyboard::mouseMove (const juce::MouseEvent&) { noteHostFocus(); }
-
-    void HostKeyboard::mouseDown (const juce::MouseEvent& e)
+    void HostKeyboard::mouseEnter (const juce::MouseEvent&)
     {
-        endTextEntryOutside (e);
+        if (!std::exchange (pointerIsOver, true))
+            noteHostWindow();
+    }
+
+    void HostKeyboard::mouseExit (const juce::MouseEvent& e)
+    {
+        // Onto another component of the editor's, or out of it.
+        pointerIsOver = editor.getLocalBounds().contains (e.getEventRelativeTo (&editor).getPosition());
+    }
+
+    void HostKeyboard::mouseDown (const juce::MouseEvent&)
+    {
+        noteHostWindow();
         settle();
     }
 
@@ -47,16 +56,18 @@ namespace ambient
         settleNow();
     }
 
-    void HostKeyboard::noteHostFocus()
+    void HostKeyboard::noteHostWindow()
     {
         auto* const ours = editor.getWindowHandle();
 
         if (ours == nullptr)
             return;
 
+        // Another program's window, or none of this thread's on Windows, leaves the host's known
+        // window as it was.
         auto* const focused = focus.getFocusedWindow();
 
-        if (!focus.isUnowned (focused) && !isPluginWindow (focused))
+        if (focus.isHostsWindow (focused, ours) && !isPluginWindow (focused))
             hostWindow = focused;
     }
 
@@ -77,34 +88,13 @@ namespace ambient
         return focused != nullptr && focused->isShowing() && (closing == nullptr || !closing->isParentOf (focused));
     }
 
-    juce::TextEditor* HostKeyboard::findOpenEntry() const
+    juce::TextEditor* HostKeyboard::findOpenEntry (const juce::Component* modal) const
     {
-        // Depth first through the editor: an entry is open while it is on screen, whether or not
-        // JUCE's focus is on it at this moment.
-        std::vector<juce::Component*> pending (editor.getChildren().begin(), editor.getChildren().end());
-
-        while (!pending.empty())
-        {
-            auto* const component = pending.back();
-            pending.pop_back();
-
-            if (!component->isVisible())
-                continue;
-            if (auto* const entry = dynamic_cast<juce::TextEditor*> (component); entry != nullptr && entry->isShowing())
-                return entry;
-
-            pending.insert (pending.end(), component->getChildren().begin(), component->getChildren().end());
-        }
-
-        return nullptr;
-    }
-
-    void HostKeyboard::endTextEntryOutside (const juce::MouseEvent& e)
-    {
-        auto* const entry = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
-
-        if (entry != nullptr && editor.isParentOf (entry) && e.eventComponent != entry && !entry->isParentOf (e.eventComponent))
-            entry->giveAwayKeyboardFocus(); // a label keeps what was typed when its entry loses the focus
+        // A label is modal while its entry is open, whether or not JUCE's focus is on the entry at
+        // this moment; a menu or dialog over the entry is modal instead, and has the keys.
+        const auto* const label = dynamic_cast<const juce::Label*> (modal);
+        auto* const entry = label != nullptr && editor.isParentOf (label) ? label->getCurrentTextEditor() : nullptr;
+        return entry != nullptr && entry->isShowing() ? entry : nullptr;
     }
 
     void HostKeyboard::settle()
@@ -114,7 +104,10 @@ namespace ambient
         juce::MessageManager::callAsync ([self = juce::WeakReference<HostKeyboard> (this)]
                                          {
                                              if (self != nullptr)
-                                                 self->settleNow(); });
+                                             {
+                                                 self->settleNow();
+                                                 self->letGoOfControls();
+                                             } });
     }
 
     void HostKeyboard::settleNow (const juce::Component* closing)
@@ -126,11 +119,7 @@ namespace ambient
 
         auto* const modal = juce::Component::getCurrentlyModalComponent();
         const auto menuIsOpen = modal != nullptr && isMenu (*modal);
-        // A label is modal while its entry is open; a menu or dialog over an entry has the keys.
-        auto* entry = findOpenEntry();
-
-        if (entry != nullptr && modal != nullptr && modal != entry && !modal->isParentOf (entry))
-            entry = nullptr;
+        auto* const entry = findOpenEntry (modal);
 
         // The editor's window reads keys only for a text entry of its own and for an open menu,
         // whose keys (its arrows, Return, Escape) JUCE takes through the window of the component
@@ -140,6 +129,9 @@ namespace ambient
         // Where the keyboard cannot move during a press, the release settles it.
         if (!platform::KeyboardFocus::movesDuringAPress && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
             return;
+
+        if (modal != nullptr)
+            watchUntilClosed (*modal);
 
         if (entry != nullptr)
         {
@@ -154,16 +146,11 @@ namespace ambient
             if (!entry->hasKeyboardFocus (false) && (focused == &editor || editor.isParentOf (focused)) && focus.isWithin (focus.getFocusedWindow(), ours))
                 entry->grabKeyboardFocus();
 
-            if (modal != nullptr)
-                watchUntilClosed (*modal);
-
             return;
         }
 
         if (modal != nullptr)
         {
-            watchUntilClosed (*modal);
-
             // A dialog takes the keyboard itself, in a window of its own.
             if (menuIsOpen)
             {
@@ -176,9 +163,7 @@ namespace ambient
             return;
         }
 
-        auto* const hostsWindow = hostWindow != nullptr ? hostWindow : focus.getEmbeddingWindow (ours);
-
-        if (isTyping (closing) || hostsWindow == nullptr)
+        if (isTyping (closing))
             return;
 
         // Only from the plug-in's own window, from a menu or dialog as it closes, while its
@@ -188,8 +173,23 @@ namespace ambient
         auto* const focused = focus.getFocusedWindow();
         auto* const closingWindow = closing != nullptr ? closing->getWindowHandle() : nullptr;
 
+        // A known window of the host's that has gone since leaves the one around the editor.
         if (focus.isUnowned (focused) || focus.isWithin (focused, ours) || (closingWindow != nullptr && focus.isWithin (focused, closingWindow)))
-            focus.giveTo (hostsWindow);
+            if (!focus.giveTo (hostWindow))
+                focus.giveTo (focus.getHostsWindowAround (ours));
+    }
+
+    void HostKeyboard::letGoOfControls()
+    {
+        // Only while the keys are the host's, and once a closing menu has done with the focus.
+        // A control JUCE's window handed its focus to as it got the keyboard (the first that takes
+        // the focus, when none had it) would ring itself as if the plug-in had them; and where
+        // that window's focus-in is handled after the keyboard has gone (the order of two
+        // connections' requests decides), JUCE never sees the loss.
+        auto* const control = juce::Component::getCurrentlyFocusedComponent();
+
+        if (control != nullptr && editor.isParentOf (control) && juce::Component::getCurrentlyModalComponent() == nullptr && !isTyping (nullptr) && editor.getWindowHandle() != nullptr && !focus.isWithin (focus.getFocusedWindow(), editor.getWindowHandle()))
+            control->giveAwayKeyboardFocus();
     }
 
     void HostKeyboard::watchUntilClosed (juce::Component& modal)

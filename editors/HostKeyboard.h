@@ -11,9 +11,12 @@ namespace ambient
     // plug-in, but JUCE 7.0.5's X11 windows take the window system's keyboard focus on every
     // button press, whatever was clicked, and hand the keys they do not use to nobody; on Windows
     // a clicked component that takes the focus moves it into the plug-in's window too. So the
-    // editor remembers the window that holds the keyboard whenever the pointer is over it, and
-    // once a press, a release or a change of focus inside it has been handled, gives the
-    // keyboard back to that window.
+    // editor remembers the host's window that holds the keyboard as the pointer comes in and as a
+    // button is pressed, and once a press, a release or a change of focus inside it has been
+    // handled, gives the keyboard back to that window, or to the host's window around the editor
+    // when none of the host's was seen with it. Only ever to the host's: a user who had another
+    // program's window in front and clicks a knob means the host, as a click anywhere else in
+    // the host's window would.
     //
     // The plug-in keeps the keyboard only for as long as the user is about to type into it: while
     // a text entry has it (the random amount's, the save dialog's name), and while a menu or a
@@ -27,13 +30,11 @@ namespace ambient
         explicit HostKeyboard (juce::Component& editor);
         ~HostKeyboard() override;
 
-        // The window last seen holding the keyboard that is not the editor's (nullptr until one
-        // has been seen), for tests.
-        void* getHostWindow() const noexcept { return hostWindow; }
-
     private:
+        // JUCE reports an enter for each component the pointer moves onto; the host's window is
+        // noted only as it comes in from outside the editor.
         void mouseEnter (const juce::MouseEvent&) override;
-        void mouseMove (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
         void mouseDown (const juce::MouseEvent&) override;
         void mouseUp (const juce::MouseEvent&) override;
         void mouseDoubleClick (const juce::MouseEvent&) override;
@@ -41,7 +42,7 @@ namespace ambient
         // The editor's window exists once the host has taken the editor in.
         void componentParentHierarchyChanged (juce::Component&) override;
 
-        void noteHostFocus();
+        void noteHostWindow();
         bool isPluginWindow (void* window);
         // Gives the keyboard back to the host unless the plug-in needs it; for a menu, makes sure
         // the plug-in has it. Then again once the messages already queued have been handled: a
@@ -50,16 +51,19 @@ namespace ambient
         // Also for a menu or dialog whose modal state has just ended, while its window is still
         // there.
         void settleNow (const juce::Component* closing = nullptr);
-        void endTextEntryOutside (const juce::MouseEvent&);
+        // Takes JUCE's focus from a control of the editor's while the host has the keys.
+        void letGoOfControls();
         void watchUntilClosed (juce::Component& modal);
+
         // A text entry has the keyboard, anywhere in the plug-in but in a closing menu or dialog.
         bool isTyping (const juce::Component* closing) const;
-        // A text entry open inside the editor, if one is.
-        juce::TextEditor* findOpenEntry() const;
+        // The text entry open inside the editor, if the modal component is one's label.
+        juce::TextEditor* findOpenEntry (const juce::Component* modal) const;
 
         juce::Component& editor;
         platform::KeyboardFocus focus;
         void* hostWindow = nullptr;
+        bool pointerIsOver = false;
         juce::Component::SafePointer<juce::Component> watchedModal;
 
         JUCE_DECLARE_WEAK_REFERENCEABLE (HostKeyboard)

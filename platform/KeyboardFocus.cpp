@@ -37,17 +37,27 @@ namespace platform
         return handle != nullptr && ancestorHandle != nullptr && (handle == ancestorHandle || IsChild (ancestorHandle, handle) != FALSE);
     }
 
-    void* KeyboardFocus::getEmbeddingWindow (void* ownWindow)
+    bool KeyboardFocus::isHostsWindow (void* window, void*)
+    {
+        auto* const handle = static_cast<HWND> (window);
+        DWORD process = 0;
+        return handle != nullptr && GetWindowThreadProcessId (handle, &process) != 0 && process == GetCurrentProcessId();
+    }
+
+    void* KeyboardFocus::getHostsWindowAround (void* ownWindow)
     {
         return ownWindow != nullptr ? GetAncestor (static_cast<HWND> (ownWindow), GA_PARENT) : nullptr;
     }
 
-    void KeyboardFocus::giveTo (void* window)
+    bool KeyboardFocus::giveTo (void* window)
     {
         auto* const handle = static_cast<HWND> (window);
 
-        if (handle != nullptr && IsWindow (handle) != FALSE && IsWindowVisible (handle) != FALSE)
-            SetFocus (handle);
+        if (handle == nullptr || IsWindow (handle) == FALSE || IsWindowVisible (handle) == FALSE)
+            return false;
+
+        SetFocus (handle);
+        return true;
     }
 #elif JUCE_LINUX || JUCE_BSD
     struct KeyboardFocus::Native
@@ -55,6 +65,11 @@ namespace platform
         x11::Xlib x;
         Display* display = nullptr;
         bool opened = false;
+        // The bits of a resource id that name the client that made it; 0 when unknown.
+        ::Window clientBits = 0;
+        // The client that made the window a plug-in's window is embedded in, for the last
+        // plug-in window asked about.
+        ::Window embeddedWindow = 0, embeddingClient = 0;
 
         ~Native()
         {
@@ -71,9 +86,34 @@ namespace platform
 
                 if (x.isComplete())
                     display = x.openDisplay (nullptr);
+                if (display != nullptr)
+                    clientBits = x11::getClientBits (x, display);
             }
 
             return display;
+        }
+
+        bool isKnownClient (::Window window, ::Window client) const
+        {
+            return clientBits != 0 && client != 0 && (window & clientBits) == client;
+        }
+
+        // The embedding window's client (0 when unknown), asked for once per plug-in window.
+        ::Window getEmbeddingClient (::Window ownWindow)
+        {
+            if (ownWindow != embeddedWindow && clientBits != 0)
+            {
+                const x11::ScopedErrorTrap trap (x, display);
+                const auto parent = x11::getParent (x, display, ownWindow);
+
+                if (parent.has_value())
+                {
+                    embeddedWindow = ownWindow;
+                    embeddingClient = *parent & clientBits;
+                }
+            }
+
+            return ownWindow == embeddedWindow ? embeddingClient : 0;
         }
     };
 
@@ -119,25 +159,76 @@ namespace platform
         return x11::isWithin (native->x, display, x11::toWindow (window), x11::toWindow (ancestor));
     }
 
-    void* KeyboardFocus::getEmbeddingWindow (void*)
+    bool KeyboardFocus::isHostsWindow (void* window, void* ownWindow)
     {
-        return nullptr;
+        auto* display = native->get();
+
+        if (display == nullptr || isUnowned (window) || isUnowned (ownWindow))
+            return false;
+
+        const auto focused = x11::toWindow (window);
+        const auto own = x11::toWindow (ownWindow);
+
+        if (native->clientBits == 0)
+        {
+            // Without the clients told apart, only the windows around the plug-in's are surely
+            // the host's.
+            const x11::ScopedErrorTrap trap (native->x, display);
+            return focused != own && x11::isWithin (native->x, display, own, focused);
+        }
+
+        if (native->isKnownClient (focused, own & native->clientBits))
+            return false;
+        if (native->isKnownClient (focused, native->getEmbeddingClient (own)))
+            return true;
+
+        const x11::ScopedErrorTrap trap (native->x, display);
+        return x11::isOfThisProcess (native->x, display, focused);
     }
 
-    void KeyboardFocus::giveTo (void* window)
+    void* KeyboardFocus::getHostsWindowAround (void* ownWindow)
+    {
+        auto* display = native->get();
+
+        if (display == nullptr || isUnowned (ownWindow))
+            return nullptr;
+
+        const auto own = x11::toWindow (ownWindow);
+        const auto client = native->getEmbeddingClient (own);
+        const x11::ScopedErrorTrap trap (native->x, display);
+        auto outermost = x11::getParent (native->x, display, own).value_or (0);
+
+        // A window manager's frame around the host's window is the manager's own.
+        for (int depth = 0; outermost != 0 && depth < 64; ++depth)
+        {
+            const auto parent = x11::getParent (native->x, display, outermost).value_or (0);
+
+            if (parent == 0 || !native->isKnownClient (parent, client))
+                break;
+
+            outermost = parent;
+        }
+
+        return reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (outermost));
+    }
+
+    bool KeyboardFocus::giveTo (void* window)
     {
         auto* display = native->get();
 
         if (display == nullptr || isUnowned (window))
-            return;
+            return false;
 
         // A window that has gone or is not shown cannot take the keyboard; the server would
         // answer with an error.
         const x11::ScopedErrorTrap trap (native->x, display);
         XWindowAttributes attributes{};
 
-        if (native->x.getWindowAttributes (display, x11::toWindow (window), &attributes) != 0 && attributes.map_state == IsViewable)
-            native->x.setInputFocus (display, x11::toWindow (window), RevertToParent, CurrentTime);
+        if (native->x.getWindowAttributes (display, x11::toWindow (window), &attributes) == 0 || attributes.map_state != IsViewable)
+            return false;
+
+        native->x.setInputFocus (display, x11::toWindow (window), RevertToParent, CurrentTime);
+        return true;
     }
 #else
     struct KeyboardFocus::Native
@@ -149,7 +240,8 @@ namespace platform
     void* KeyboardFocus::getFocusedWindow() { return nullptr; }
     bool KeyboardFocus::isUnowned (void* focusedWindow) { return focusedWindow == nullptr; }
     bool KeyboardFocus::isWithin (void*, void*) { return false; }
-    void* KeyboardFocus::getEmbeddingWindow (void*) { return nullptr; }
-    void KeyboardFocus::giveTo (void*) {}
+    bool KeyboardFocus::isHostsWindow (void*, void*) { return false; }
+    void* KeyboardFocus::getHostsWindowAround (void*) { return nullptr; }
+    bool KeyboardFocus::giveTo (void*) { return false; }
 #endif
 } // namespace platform

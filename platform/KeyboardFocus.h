@@ -32,14 +32,25 @@ namespace platform
         // Whether a window is the other one or lies inside it.
         bool isWithin (void* window, void* ancestor);
 
-        // The window a plug-in's window is embedded in, where the keyboard goes back to when no
-        // window of the host's was seen holding it: the parent window on Windows, whose keys a
-        // host's window reads; nullptr on X11, where a host's toolkit may read its keys in a
-        // window of its own elsewhere.
-        void* getEmbeddingWindow (void* ownWindow);
+        // Whether a window is one of the host's, made by the program the plug-in's window is embedded
+        // in and not by the plug-in: X11: by the X client that made the window the plug-in's is
+        // embedded in, or by another client of this process (a window whose top-level names this
+        // process and machine); Windows: any window of this process, the plug-in's own included
+        // (the caller tells those apart). Never a window of another program, and never nobody's.
+        // On X11 it asks the server nothing about a window of either client once it knows the
+        // embedding window's (asked once for each of the plug-in's windows).
+        bool isHostsWindow (void* window, void* ownWindow);
 
-        // Hands the keyboard to a window that is still on the screen; does nothing otherwise.
-        void giveTo (void* window);
+        // The host's window the keyboard goes back to when none of the host's was seen holding it,
+        // as a click elsewhere in the host's window would give it: the parent window on Windows,
+        // whose keys a host's window reads; on X11 the host's top-level window around the
+        // plug-in's (the outermost ancestor made by the embedding window's client), whose toolkit
+        // takes its keys there.
+        void* getHostsWindowAround (void* ownWindow);
+
+        // Hands the keyboard to a window that is still on the screen; does nothing otherwise, and
+        // then says so.
+        bool giveTo (void* window);
 
         // Whether the keyboard can go to another window while a mouse button is held down in the
         // plug-in's window without ending the press. On Windows a change of focus can take the

@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 namespace platform::x11
 {
@@ -28,11 +29,24 @@ namespace platform::x11
         decltype (&::XGetWindowAttributes) getWindowAttributes = load<decltype (&::XGetWindowAttributes)> ("XGetWindowAttributes");
         decltype (&::XSync) sync = load<decltype (&::XSync)> ("XSync");
         decltype (&::XSetErrorHandler) setErrorHandler = load<decltype (&::XSetErrorHandler)> ("XSetErrorHandler");
+        // The connection's setup, through the XCB connection under Xlib's: which bits of a
+        // resource id name the client that made it. Optional: without them only the windows
+        // around the plug-in's are taken for the host's.
+        juce::DynamicLibrary xcbLibrary{ "libxcb.so.1" };
+        juce::DynamicLibrary xlibXcbLibrary{ "libX11-xcb.so.1" };
+        xcb_connection_t* (*getXcbConnection) (Display*) = loadFrom<xcb_connection_t* (*) (Display*)> (xlibXcbLibrary, "XGetXCBConnection");
+        decltype (&::xcb_get_setup) getXcbSetup = loadFrom<decltype (&::xcb_get_setup)> (xcbLibrary, "xcb_get_setup");
 
         template <typename Function>
         Function load (const char* name)
         {
             return reinterpret_cast<Function> (library.getFunction (name));
+        }
+
+        template <typename Function>
+        static Function loadFrom (juce::DynamicLibrary& from, const char* name)
+        {
+            return reinterpret_cast<Function> (from.getFunction (name));
         }
 
         bool isComplete() const
@@ -76,6 +90,15 @@ namespace platform::x11
 
     // Whether one window is the other or lies inside it.
     bool isWithin (Xlib& x, Display* display, ::Window window, ::Window ancestor);
+
+    // The bits of a resource id (a window's id) that name the client that made it, from the
+    // connection's setup: the server gives each client a base beyond the bits of its mask. 0 when
+    // the setup cannot be read.
+    ::Window getClientBits (Xlib& x, Display* display);
+
+    // Whether a window's top-level (the window or the nearest ancestor that names a process)
+    // names this process, on this machine.
+    bool isOfThisProcess (Xlib& x, Display* display, ::Window window);
 
     inline ::Window toWindow (const void* handle)
     {

@@ -99,6 +99,58 @@ namespace
                                                       { return focus.getFocusedWindow() == hostWindow; },
                                                       10000));
     }
+
+    // A window of the host's that is not the one the editor is embedded in (a host reading its
+    // keys in a window of its own), made the plain way, not by JUCE.
+    struct HostKeysWindow
+    {
+        HostKeysWindow() :
+            handle (CreateWindowExW (0, L"STATIC", L"host keys", WS_POPUP | WS_VISIBLE, 400, 40, 120, 60, nullptr, nullptr, GetModuleHandleW (nullptr), nullptr))
+        {
+        }
+
+        ~HostKeysWindow()
+        {
+            if (handle != nullptr)
+                DestroyWindow (handle);
+        }
+
+        HWND handle;
+    };
+
+    TEST (HostKeyboard, aClickGivesTheKeyboardBackToTheHostsWindowSeenWithItThoughTheThreadHadNoneSince)
+    {
+        AURELLE_REQUIRE_DISPLAY();
+        HostWithEmbeddedEditor shown;
+        HostKeysWindow hostKeys;
+        ASSERT_NE (hostKeys.handle, nullptr);
+        ambient::HostKeyboard keyboard (shown.editor);
+        platform::KeyboardFocus focus;
+        auto* const editorWindow = static_cast<HWND> (shown.editor.getWindowHandle());
+        const auto at = MAKELPARAM (20, 20);
+
+        // The host's keys window has the keyboard as the pointer comes in.
+        SetForegroundWindow (hostKeys.handle);
+        SetFocus (hostKeys.handle);
+        ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return GetFocus() == hostKeys.handle; },
+                                                      10000));
+        SendMessageW (editorWindow, WM_MOUSEMOVE, 0, at);
+        aurelle_test::pumpMessagesFor (20);
+
+        // Then no window of the thread has it (another program's has), and the pointer leaves
+        // and comes back before the click.
+        SetFocus (nullptr);
+        ASSERT_EQ (GetFocus(), nullptr);
+        SendMessageW (editorWindow, WM_MOUSELEAVE, 0, 0);
+        aurelle_test::pumpMessagesFor (20);
+        shown.clickTheButton();
+
+        EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return focus.getFocusedWindow() == hostKeys.handle; },
+                                                      10000))
+            << "the keyboard went to " << focus.getFocusedWindow() << ", not the host's keys window " << hostKeys.handle << " (the editor's parent is " << shown.host.getWindowHandle() << ")";
+    }
 #endif
 
     // With an editor that takes the keyboard focus itself, as the plug-in's does, and an amount a
@@ -152,5 +204,31 @@ namespace
                                                       { return shown.amount.getText() == "4" && shown.amount.getCurrentTextEditor() == nullptr; },
                                                       10000))
             << "the amount reads \"" << shown.amount.getText() << "\"";
+    }
+
+    // A control the editor's window hands JUCE's focus to as it gets the keyboard (the first that
+    // takes the focus, when none had it) rings itself; once the keyboard is the host's again, no
+    // control may keep JUCE's focus and its ring, as if the plug-in still had the keys.
+    TEST (HostKeyboard, aControlHoldsNoFocusOnceTheKeyboardIsBackWithTheHost)
+    {
+        AURELLE_REQUIRE_DISPLAY();
+        EditorInHost shown;
+        juce::ComboBox type;
+        type.addItem ("Chamber", 1);
+        shown.editor.addAndMakeVisible (type);
+        type.setBounds (10, 10, 120, 24);
+        ambient::HostKeyboard keyboard (shown.editor);
+        platform::KeyboardFocus focus;
+        auto* const peer = shown.pluginWindow.getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        // The window's focus-in, handled after the keyboard has gone back to the host.
+        peer->handleFocusGain();
+        ASSERT_TRUE (type.hasKeyboardFocus (true)) << "JUCE gave its focus to no control";
+
+        EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                      { return !type.hasKeyboardFocus (true) && !focus.isWithin (focus.getFocusedWindow(), shown.pluginWindow.getWindowHandle()); },
+                                                      10000))
+            << "the box keeps JUCE's focus while the keyboard is with window " << focus.getFocusedWindow();
     }
 } // namespace

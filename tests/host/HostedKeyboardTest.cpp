@@ -7,6 +7,7 @@
 #include "host/EditorDesign.h"
 #include "host/HostedEditorFixture.h"
 #include "host/HostedStateFixture.h"
+#include "host/OtherProgramWindow.h"
 #include "host/ScopedWindowManager.h"
 
 #include <gtest/gtest.h>
@@ -379,5 +380,90 @@ namespace
         }
 
         screenshot (*window, "after-the-entries");
+    }
+
+    // A user with another window beside the host's clicks it, crosses the editor to a knob and
+    // clicks that. Another program's window never gets the keyboard back: the keys typed next are
+    // the host's, as after a click anywhere else in the host's window. A window the host made
+    // through a connection of its own is the host's, and gets it back as it had it.
+    TEST_F (HostedKeyboard, aClickOnAKnobGivesTheKeyboardBackOnlyToAWindowOfTheHostsAndNeverToAnotherProgram)
+    {
+        using Maker = aurelle_host::OtherProgramWindow::Maker;
+
+        struct OtherWindowCase
+        {
+            const char* name;
+            Maker maker;
+        };
+
+        const OtherWindowCase cases[] = {
+            { "another program's window", Maker::anotherProgram },
+            { "a window of the host's own process, of another X connection", Maker::thisProcess },
+        };
+
+        const auto otherArea = juce::Rectangle<int> (area.getX() + 40, area.getBottom() + 80, 320, 160);
+        const auto helpBar = juce::Rectangle<int> (area.getX(), atDesign (area, 0, 310).y, area.getWidth(), area.getBottom() - atDesign (area, 0, 310).y);
+        const auto sizeKnob = atDesign (area, 136, 159.5f);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            aurelle_host::OtherProgramWindow other (otherArea, c.maker);
+            ASSERT_NE (other.getId(), 0u);
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return screen.isFramed (other.getId()) && screen.isViewable (other.getId()) && screen.getWindowAt (otherArea.getCentre()) == other.getId(); },
+                                                deadline))
+                << "the window manager did not show the other window";
+
+            screen.click (otherArea.getCentre());
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return screen.getInputFocus() == other.getId(); },
+                                                deadline))
+                << "the other window did not take the keyboard";
+
+            // Up across the editor to the Size knob, in steps, as a hand moves the mouse; the help
+            // bar naming the knob shows that the editor has handled the pointer over it.
+            const auto idleHelp = waitForStableScreen ([&]
+                                                       { return helpBar; });
+            const auto start = otherArea.getCentre();
+
+            for (int step = 1; step <= 12; ++step)
+            {
+                screen.moveTo (start + (sizeKnob - start) * step / 12);
+                aurelle_host::pumpHostMessages (10);
+            }
+
+            ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                { return aurelle_host::differingPixels (idleHelp, screen.grab (helpBar)) > 200; },
+                                                deadline))
+                << "the help bar never named the knob under the pointer";
+            ASSERT_EQ (screen.getInputFocus(), other.getId()) << "the pointer crossing the editor took the keyboard from the other window";
+
+            const auto focusIns = screen.getFocusInCount (pluginWindow);
+            clickAtDesign (area, 136, 159.5f);
+            waitUntilThePressIsHandled (focusIns);
+
+            if (c.maker == Maker::anotherProgram)
+            {
+                expectTheKeysToReachTheHost();
+                EXPECT_EQ (other.getKeysReceived(), 0) << "the other program received keys meant for the host";
+                screenshot (screen.getWindowArea (other.getId()).getUnion (area), "other-program");
+            }
+            else
+            {
+                ASSERT_TRUE (pumpHostMessagesUntil ([&]
+                                                    { return screen.getInputFocus() == other.getId(); },
+                                                    deadline))
+                    << "the keyboard went to window " << screen.getInputFocus() << ", not the host's window " << other.getId();
+                window->clearKeysReceived();
+                screen.pressKey ("space");
+                screen.pressKey ("Return");
+                EXPECT_TRUE (pumpHostMessagesUntil ([&]
+                                                    { return other.getKeysReceived() >= 2; },
+                                                    deadline))
+                    << "the host's window received " << other.getKeysReceived() << " of the two keys";
+                EXPECT_TRUE (window->getKeysReceived().isEmpty());
+            }
+        }
     }
 } // namespace
