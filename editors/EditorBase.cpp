@@ -1,6 +1,7 @@
 #include "editors/EditorBase.h"
 
 #include "editors/BackdropCache.h"
+#include "platform/XErrorRouting.h"
 #include "processor/BaseProcessor.h"
 #include "ui/BrandDrawing.h"
 #include "ui/ComponentProperties.h"
@@ -34,6 +35,9 @@ namespace ambient
         presetBar (processorToUse),
         randomBar (processorToUse)
     {
+        // The editor's windows come through JUCE's X connection, whose errors the instance keeps.
+        platform::XErrorRouting::includeWindowConnection();
+
         setLookAndFeel (&lookAndFeel);
 
         // When the host gives the editor's window the keyboard, JUCE hands it on to the first

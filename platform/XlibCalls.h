@@ -12,20 +12,33 @@
 
 namespace platform::x11
 {
+    // The plug-in's own connections, whose X errors its error handler keeps from the host's (see
+    // platform/XErrorRouting.h). A connection counted here keeps the handler installed until it is
+    // let go of; let go of it before closing it, once the server has answered everything sent on
+    // it, so that no error of its can reach the host's handler and no later connection of the
+    // host's opened at the same address is taken for it.
+    void addOwnConnection (Display* display);
+    void removeOwnConnection (Display* display);
+    bool isOwnConnection (Display* display);
+
+    // Puts the plug-in's error handler back in front of the process's should the host have
+    // installed one of its own since (the plug-in's then passes the host's errors on to it).
+    void putErrorRoutingInFront();
+
     // The few Xlib calls the platform layer needs, from the library JUCE itself loads at run time,
     // so that the plug-in gains no link-time dependency of its own on it.
     struct Xlib
     {
         juce::DynamicLibrary library{ "libX11.so.6" };
-        decltype (&::XOpenDisplay) openDisplay = load<decltype (&::XOpenDisplay)> ("XOpenDisplay");
-        decltype (&::XCloseDisplay) closeDisplay = load<decltype (&::XCloseDisplay)> ("XCloseDisplay");
+        decltype (&::XOpenDisplay) xOpenDisplay = load<decltype (&::XOpenDisplay)> ("XOpenDisplay");
+        decltype (&::XCloseDisplay) xCloseDisplay = load<decltype (&::XCloseDisplay)> ("XCloseDisplay");
         decltype (&::XQueryTree) queryTree = load<decltype (&::XQueryTree)> ("XQueryTree");
         decltype (&::XFree) freeData = load<decltype (&::XFree)> ("XFree");
         decltype (&::XInternAtom) internAtom = load<decltype (&::XInternAtom)> ("XInternAtom");
         decltype (&::XGetWindowProperty) getWindowProperty = load<decltype (&::XGetWindowProperty)> ("XGetWindowProperty");
         decltype (&::XSetTransientForHint) setTransientForHint = load<decltype (&::XSetTransientForHint)> ("XSetTransientForHint");
         decltype (&::XGetInputFocus) getInputFocus = load<decltype (&::XGetInputFocus)> ("XGetInputFocus");
-        decltype (&::XSetInputFocus) setInputFocus = load<decltype (&::XSetInputFocus)> ("XSetInputFocus");
+        decltype (&::XSetInputFocus) xSetInputFocus = load<decltype (&::XSetInputFocus)> ("XSetInputFocus");
         decltype (&::XGetWindowAttributes) getWindowAttributes = load<decltype (&::XGetWindowAttributes)> ("XGetWindowAttributes");
         decltype (&::XSync) sync = load<decltype (&::XSync)> ("XSync");
         decltype (&::XSetErrorHandler) setErrorHandler = load<decltype (&::XSetErrorHandler)> ("XSetErrorHandler");
@@ -51,37 +64,54 @@ namespace platform::x11
 
         bool isComplete() const
         {
-            return openDisplay != nullptr && closeDisplay != nullptr && queryTree != nullptr && freeData != nullptr && internAtom != nullptr && getWindowProperty != nullptr && setTransientForHint != nullptr && getInputFocus != nullptr && setInputFocus != nullptr && getWindowAttributes != nullptr && sync != nullptr && setErrorHandler != nullptr;
+            return xOpenDisplay != nullptr && xCloseDisplay != nullptr && queryTree != nullptr && freeData != nullptr && internAtom != nullptr && getWindowProperty != nullptr && setTransientForHint != nullptr && getInputFocus != nullptr && xSetInputFocus != nullptr && getWindowAttributes != nullptr && sync != nullptr && setErrorHandler != nullptr;
+        }
+
+        // A connection of the plug-in's own: its errors stay with the plug-in until it is closed.
+        Display* openDisplay (const char* name)
+        {
+            auto* display = xOpenDisplay (name);
+
+            if (display != nullptr)
+                addOwnConnection (display);
+
+            return display;
+        }
+
+        // A request the server does not answer: carried out, and any error of it met, once the
+        // call returns.
+        void setInputFocus (Display* display, ::Window window, int revertTo, Time time)
+        {
+            xSetInputFocus (display, window, revertTo, time);
+            sync (display, False);
+        }
+
+        void closeDisplay (Display* display)
+        {
+            sync (display, False);
+            removeOwnConnection (display);
+            xCloseDisplay (display);
         }
     };
 
-    // Xlib's error handler is the process's: the host's (GTK's ends the program on an error it
-    // did not expect) or JUCE's. A window can go between two requests, so while these run, errors
-    // are ours and ignored: the request that met one leaves things as they were.
+    // Around the plug-in's own requests on one of its connections, which may name a window that
+    // has gone between two of them: the error goes to the plug-in's handler, which keeps it, and
+    // the request that met it leaves things as they were and returns its failure (a request that
+    // waits for its answer returns it at once; the error of one that does not arrives later, and
+    // is kept all the same). Nothing is swapped: the plug-in's handler only comes back in front
+    // should the host have installed one of its own since.
     class ScopedErrorTrap
     {
     public:
-        ScopedErrorTrap (Xlib& xlib, Display* displayToTrap) :
-            x (xlib), display (displayToTrap)
+        ScopedErrorTrap (Xlib&, Display* displayToTrap)
         {
-            x.sync (display, False);
-            previous = x.setErrorHandler ([] (Display*, XErrorEvent*)
-                                          { return 0; });
-        }
-
-        ~ScopedErrorTrap()
-        {
-            x.sync (display, False);
-            x.setErrorHandler (previous);
+            jassert (isOwnConnection (displayToTrap));
+            juce::ignoreUnused (displayToTrap);
+            putErrorRoutingInFront();
         }
 
         ScopedErrorTrap (const ScopedErrorTrap&) = delete;
         ScopedErrorTrap& operator= (const ScopedErrorTrap&) = delete;
-
-    private:
-        Xlib& x;
-        Display* display;
-        XErrorHandler previous = nullptr;
     };
 
     // The window's parent: 0 for a top-level window (a child of the root), none when the window

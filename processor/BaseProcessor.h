@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/XErrorRouting.h"
 #include "processor/Program.h"
 #include "processor/ProgramChangeNotice.h"
 #include "processor/StateFormat.h"
@@ -131,6 +132,12 @@ namespace ambient
         void recordInitialStateWhenConstructed();
 
     private:
+        // First, so it outlives everything below: JUCE's X connection and the platform layer's
+        // meet windows a host has just destroyed, and their errors can arrive after the editor
+        // has gone; while the instance lives they stay away from the host's X error handler,
+        // which in a GTK 2 host ends the program.
+        platform::XErrorRouting xErrorRouting;
+
         juce::ValueTree copyLiveState();
         void replaceExtraAndVary (juce::ValueTree& tree);
         void restartHistory();

@@ -12,15 +12,23 @@ namespace aurelle_host
 {
     namespace
     {
-        // Whether a frame of the current call stack lies in a plug-in bundle's library. An error
-        // reaches the handler on the thread reading the answers of the connection that made the
-        // request, so the plug-in's own connection's errors are met inside its code.
+        // Whether the request that met the error was made from a plug-in bundle's library: a frame
+        // of one among the callers of Xlib on the current call stack. An error reaches the handler
+        // on the thread reading the answers of the connection that made the request, so the
+        // plug-in's own connection's errors are met inside its code. Frames above Xlib's are the
+        // handlers' own: the plug-in's handler, in front of this one, passes the host's errors on.
         bool isInPluginCode (void* const* frames, int count)
         {
+            bool belowXlib = false;
+
             for (int i = 0; i < count; ++i)
             {
                 Dl_info info{};
-                if (dladdr (frames[i], &info) != 0 && info.dli_fname != nullptr && std::strstr (info.dli_fname, ".vst3/") != nullptr)
+                const auto* file = dladdr (frames[i], &info) != 0 ? info.dli_fname : nullptr;
+
+                if (file != nullptr && std::strstr (file, "libX11.so") != nullptr)
+                    belowXlib = true;
+                else if (belowXlib && file != nullptr && std::strstr (file, ".vst3/") != nullptr)
                     return true;
             }
 
