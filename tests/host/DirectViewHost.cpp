@@ -17,7 +17,8 @@ namespace aurelle_host
 
     namespace
     {
-        // Longer than the editor waits for an answer and settles a size together, many times over.
+        // Longer than the editor waits for an answer from a host it has not seen answer late and
+        // settles a size together, many times over.
         constexpr int slowAnswerMilliseconds = 1200;
 
         template <typename Interface>
@@ -84,10 +85,20 @@ namespace aurelle_host
             const juce::Point<int> size (newSize->getWidth(), newSize->getHeight());
             host.requests.push_back (size);
 
+            if (host.answersSlowly())
+            {
+                ++host.answersOnTheirWay;
+                juce::Timer::callAfterDelay (slowAnswerMilliseconds, [&hostToAnswer = host, alive = std::weak_ptr<bool> (host.alive), size]
+                                             {
+                                                 if (!alive.expired())
+                                                     hostToAnswer.takeAnswer (size); });
+                return kResultTrue;
+            }
+
             switch (host.answer)
             {
                 case Answer::atOnce:
-                    host.takeSize (size);
+                    host.setWindowSize (size);
                     return kResultTrue;
                 case Answer::later:
                     ++host.answersOnTheirWay;
@@ -97,12 +108,7 @@ namespace aurelle_host
                                                              hostToAnswer.takeAnswer (size); });
                     return kResultTrue;
                 case Answer::slowly:
-                    ++host.answersOnTheirWay;
-                    juce::Timer::callAfterDelay (slowAnswerMilliseconds, [&hostToAnswer = host, alive = std::weak_ptr<bool> (host.alive), size]
-                                                 {
-                                                     if (!alive.expired())
-                                                         hostToAnswer.takeAnswer (size); });
-                    return kResultTrue;
+                case Answer::slowlyOnceThenNever:
                 case Answer::never:
                     break;
             }
@@ -319,6 +325,17 @@ namespace aurelle_host
 
     void DirectViewHost::resizeWindow (juce::Point<int> size)
     {
+        resizedByItsUser = true;
+        setWindowSize (size);
+    }
+
+    bool DirectViewHost::answersSlowly() const noexcept
+    {
+        return answer == Answer::slowly || (answer == Answer::slowlyOnceThenNever && !refusesFromNowOn);
+    }
+
+    void DirectViewHost::setWindowSize (juce::Point<int> size)
+    {
         window->setSize (size.x, size.y);
 
         if (isOpen())
@@ -328,15 +345,11 @@ namespace aurelle_host
         }
     }
 
-    void DirectViewHost::takeSize (juce::Point<int> size)
-    {
-        resizeWindow (size);
-    }
-
     void DirectViewHost::takeAnswer (juce::Point<int> size)
     {
         --answersOnTheirWay;
-        takeSize (size);
+        refusesFromNowOn = answer == Answer::slowlyOnceThenNever && resizedByItsUser;
+        setWindowSize (size);
     }
 
     juce::Rectangle<int> DirectViewHost::getScreenArea() const

@@ -21,8 +21,11 @@ namespace aurelle_host
         {
             atOnce, // resizes its window and tells the view before the request returns
             later, // does both on its next turn of the message loop
-            slowly, // does both after longer than any of the editor's timers (a busy host)
-            never // keeps its window as it is
+            slowly, // does both after longer than the editor waits for a host not seen late
+            never, // keeps its window as it is
+            // Once its user has resized the window: answers slowly the requests made until one
+            // of those answers lands, and keeps its window as it is for every one after.
+            slowlyOnceThenNever
         };
 
         // Opens the view of a new instance of the module in a window at that screen point.
@@ -54,13 +57,16 @@ namespace aurelle_host
         struct Frame;
         struct Window;
 
-        void takeSize (juce::Point<int> size);
+        void setWindowSize (juce::Point<int> size);
         void takeAnswer (juce::Point<int> size);
+        bool answersSlowly() const noexcept;
 
         const Answer answer;
         juce::String error;
         std::vector<juce::Point<int>> requests;
         int answersOnTheirWay = 0;
+        bool resizedByItsUser = false;
+        bool refusesFromNowOn = false;
         std::unique_ptr<Window> window;
         std::unique_ptr<Frame> frame;
         std::unique_ptr<Module> module;
