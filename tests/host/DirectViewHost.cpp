@@ -10,6 +10,7 @@
 #include <cstring>
 #include <list>
 #include <map>
+#include <utility>
 
 namespace aurelle_host
 {
@@ -85,30 +86,35 @@ namespace aurelle_host
             const juce::Point<int> size (newSize->getWidth(), newSize->getHeight());
             host.requests.push_back (size);
 
-            if (host.answersSlowly())
-            {
-                ++host.answersOnTheirWay;
-                juce::Timer::callAfterDelay (slowAnswerMilliseconds, [&hostToAnswer = host, alive = std::weak_ptr<bool> (host.alive), size]
-                                             {
-                                                 if (!alive.expired())
-                                                     hostToAnswer.takeAnswer (size); });
-                return kResultTrue;
-            }
-
             switch (host.answer)
             {
                 case Answer::atOnce:
                     host.setWindowSize (size);
                     return kResultTrue;
                 case Answer::later:
-                    ++host.answersOnTheirWay;
-                    juce::MessageManager::callAsync ([&hostToAnswer = host, alive = std::weak_ptr<bool> (host.alive), size]
-                                                     {
-                                                         if (!alive.expired())
-                                                             hostToAnswer.takeAnswer (size); });
+                    host.answerLater (size);
                     return kResultTrue;
                 case Answer::slowly:
-                case Answer::slowlyOnceThenNever:
+                    ++host.answersOnTheirWay;
+                    juce::Timer::callAfterDelay (slowAnswerMilliseconds, [&hostToAnswer = host, alive = std::weak_ptr<bool> (host.alive), size]
+                                                 {
+                                                     if (!alive.expired())
+                                                         hostToAnswer.takeAnswer (size); });
+                    return kResultTrue;
+                case Answer::lateOnceThenNever:
+                    if (!host.resizedByItsUser || host.answeredLate)
+                        break;
+
+                    if (!host.held)
+                    {
+                        host.held = size;
+                        return kResultTrue;
+                    }
+
+                    host.answeredLate = true;
+                    host.answerLater (*std::exchange (host.held, std::nullopt));
+                    host.answerLater (size);
+                    return kResultTrue;
                 case Answer::never:
                     break;
             }
@@ -329,9 +335,13 @@ namespace aurelle_host
         setWindowSize (size);
     }
 
-    bool DirectViewHost::answersSlowly() const noexcept
+    void DirectViewHost::answerLater (juce::Point<int> size)
     {
-        return answer == Answer::slowly || (answer == Answer::slowlyOnceThenNever && !refusesFromNowOn);
+        ++answersOnTheirWay;
+        juce::MessageManager::callAsync ([this, living = std::weak_ptr<bool> (alive), size]
+                                         {
+                                             if (!living.expired())
+                                                 takeAnswer (size); });
     }
 
     void DirectViewHost::setWindowSize (juce::Point<int> size)
@@ -348,7 +358,6 @@ namespace aurelle_host
     void DirectViewHost::takeAnswer (juce::Point<int> size)
     {
         --answersOnTheirWay;
-        refusesFromNowOn = answer == Answer::slowlyOnceThenNever && resizedByItsUser;
         setWindowSize (size);
     }
 

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A host that drives the plug-in's view through the VST3 interfaces themselves, the way the DAWs
@@ -23,9 +24,11 @@ namespace aurelle_host
             later, // does both on its next turn of the message loop
             slowly, // does both after longer than the editor waits for a host not seen late
             never, // keeps its window as it is
-            // Once its user has resized the window: answers slowly the requests made until one
-            // of those answers lands, and keeps its window as it is for every one after.
-            slowlyOnceThenNever
+            // Keeps its window as it is, except once its user has resized it: holds the view's
+            // first request until the view makes another, answers both on its next turn, and
+            // keeps its window as it is for every request after (slower than the editor's
+            // patience with a host not seen late, on any machine, once).
+            lateOnceThenNever
         };
 
         // Opens the view of a new instance of the module in a window at that screen point.
@@ -58,15 +61,16 @@ namespace aurelle_host
         struct Window;
 
         void setWindowSize (juce::Point<int> size);
+        void answerLater (juce::Point<int> size);
         void takeAnswer (juce::Point<int> size);
-        bool answersSlowly() const noexcept;
 
         const Answer answer;
         juce::String error;
         std::vector<juce::Point<int>> requests;
         int answersOnTheirWay = 0;
         bool resizedByItsUser = false;
-        bool refusesFromNowOn = false;
+        std::optional<juce::Point<int>> held;
+        bool answeredLate = false;
         std::unique_ptr<Window> window;
         std::unique_ptr<Frame> frame;
         std::unique_ptr<Module> module;

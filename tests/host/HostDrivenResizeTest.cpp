@@ -72,9 +72,9 @@ namespace
         }
     };
 
-    // A host that keeps its size from the start, and one that answers its user's first resize
-    // after the editor has given up waiting and keeps its size from then on: each refused request
-    // ends with the whole design centred in the host's window.
+    // A host that keeps its size from the start, and one that answers the first request after its
+    // user's resize only after the editor has given up waiting, and keeps its size from then on:
+    // each refused request ends with the whole design centred in the host's window.
     TEST_F (HostDrivenResize, aHostThatKeepsItsSizeShowsTheWholeDesignCentredInIt)
     {
         struct Case
@@ -88,7 +88,7 @@ namespace
         // host that answers that late and then the return has taken them, and is asked again.
         const Case cases[] = {
             { "never", DirectViewHost::Answer::never, { { 1500, 578 }, { 1500, 504 } } },
-            { "slowly-once", DirectViewHost::Answer::slowlyOnceThenNever, { { 1500, 578 }, { 1500, 504 }, { 1500, 578 }, { 1500, 504 } } },
+            { "late-once", DirectViewHost::Answer::lateOnceThenNever, { { 1500, 578 }, { 1500, 504 }, { 1500, 578 }, { 1500, 504 } } },
         };
 
         for (const auto& c : cases)
