@@ -73,6 +73,9 @@ namespace ambient
         // The size to ask a host for instead of the given one: the design's aspect ratio within the
         // resize limits, following the side that moved further from the host's size before.
         juce::Point<int> getFittingSize (juce::Point<int> hostSize) const;
+        // Whether the editor will still ask its host for a size, or give up waiting for an
+        // answer, without the host giving it a size first; for tests.
+        bool isWaitingForTheHost() const { return hostSizes.isWaiting(); }
 
         // The base fill, backdrop, shade, frame and header, then the derived editor's unchanging
         // body painting (setUnchangingBodyPainter), all painted with vectors at the design's size

@@ -45,7 +45,7 @@ namespace ambient
         return offRatioSize.value_or (fittingHostSize);
     }
 
-    bool HostSizeRequests::isAnswerToARequest (juce::Point<int> size) const
+    bool HostSizeRequests::isAnswerToTheRequest (juce::Point<int> size) const
     {
         return std::abs (size.x - requested.x) <= (int) ratioTolerance && std::abs (size.y - requested.y) <= (int) ratioTolerance;
     }
@@ -72,9 +72,14 @@ namespace ambient
         return { vt::roundHalfToEven ((float) height * ratio), height };
     }
 
-    bool HostSizeRequests::isAnswerToTheReturn (juce::Point<int> size) const
+    bool HostSizeRequests::isWaiting() const
     {
-        return returnOnItsWay && returnedTo && size == *returnedTo;
+        return settling.isTimerRunning() || waitingForTheAnswer.isTimerRunning();
+    }
+
+    int HostSizeRequests::getPatience() const
+    {
+        return juce::jmax (answerMilliseconds, lateHostPatience * slowestAnswer);
     }
 
     void HostSizeRequests::noteSize()
@@ -86,31 +91,25 @@ namespace ambient
         // The host has spoken: whatever it gave is its answer, not a silence to wait out.
         waitingForTheAnswer.stopTimer();
 
-        if (unansweredRequest && isAnswerToARequest (size))
+        if (state == Request::givenUp && isAnswerToTheRequest (size))
         {
-            // The request the editor had stopped waiting for, taken after all. The editor's
-            // return to the host's size went out after it and is answered next.
-            hostAnswersLate = true;
-            returnOnItsWay = true;
-            unansweredRequest.reset();
+            // The request the editor had stopped waiting for, taken after all, or the host's
+            // user dragging through that size: the host taking the editor's return next tells.
+            state = Request::answeredLate;
         }
-        else if (isAnswerToTheReturn (size))
+        else if (state == Request::answeredLate && size == heldAt)
         {
             // The host taking the editor's own return, not its user resizing: the fitting size
             // is what the host would have had but for the editor's impatience. Asked from the
             // timer: JUCE's wrapper drops a request made while it sizes the editor.
-            askAgainFor = requested;
-            returnedTo.reset();
-            returnOnItsWay = false;
+            slowestAnswer = juce::jmax (slowestAnswer, (int) (juce::Time::getMillisecondCounter() - requestedAt));
+            state = Request::toMakeAgain;
             settling.startTimer (settleMilliseconds);
             return;
         }
         else
         {
-            unansweredRequest.reset();
-            returnedTo.reset();
-            returnOnItsWay = false;
-            askAgainFor.reset();
+            state = Request::settled;
         }
 
         if (fits (size))
@@ -122,7 +121,7 @@ namespace ambient
             // host's answers to the requests come in between: the side the user drags shows only
             // from one of the manager's sizes to the next. Any other size of the ratio (a grip,
             // a host that asks first) starts afresh.
-            if (!isAnswerToARequest (size))
+            if (!isAnswerToTheRequest (size))
             {
                 fittingHostSize = size;
                 offRatioSize.reset();
@@ -160,9 +159,7 @@ namespace ambient
             return;
 
         ++requestsForIt;
-        const auto fitting = askAgainFor.value_or (getFittingSize (size));
-        askAgainFor.reset();
-        request (fitting, size);
+        request (state == Request::toMakeAgain ? requested : getFittingSize (size), size);
     }
 
     void HostSizeRequests::request (juce::Point<int> fitting, juce::Point<int> hostSize)
@@ -171,21 +168,21 @@ namespace ambient
         const auto heldByHost = host != nullptr && host->getLocalBounds().getBottomRight() == hostSize;
         const juce::Component::SafePointer<juce::Component> self (&editor);
         requested = fitting;
-        unansweredRequest.reset();
-        returnedTo.reset();
-        returnOnItsWay = false;
+        heldAt = hostSize;
+        requestedAt = juce::Time::getMillisecondCounter();
+        state = Request::settled;
 
         {
             const juce::ScopedValueSetter<bool> own (sizingItself, true);
             editor.setSize (fitting.x, fitting.y);
         }
 
-        // Still held at its own size once the request has returned: the host answers later, or
-        // never. A host known to answer late is waited for however long it takes.
-        if (!hostAnswersLate && self != nullptr && heldByHost && host != nullptr && host->getLocalBounds().getBottomRight() == hostSize && getSize() == fitting)
+        // Still held at the host's size once the request has returned: the host answers later,
+        // or never, and the editor waits as long as this host may take.
+        if (self != nullptr && heldByHost && host != nullptr && host->getLocalBounds().getBottomRight() == hostSize && getSize() == fitting)
         {
-            unanswered = hostSize;
-            waitingForTheAnswer.startTimer (answerMilliseconds);
+            state = Request::awaited;
+            waitingForTheAnswer.startTimer (getPatience());
         }
     }
 
@@ -194,15 +191,15 @@ namespace ambient
         waitingForTheAnswer.stopTimer();
         const auto* host = editor.getParentComponent();
 
-        if (host != nullptr && host->getLocalBounds().getBottomRight() == unanswered && getSize() != unanswered)
+        if (state == Request::awaited && host != nullptr && host->getLocalBounds().getBottomRight() == heldAt && getSize() != heldAt)
         {
-            {
-                const juce::ScopedValueSetter<bool> own (sizingItself, true);
-                editor.setSize (unanswered.x, unanswered.y);
-            }
-
-            unansweredRequest = requested;
-            returnedTo = unanswered;
+            state = Request::givenUp;
+            const juce::ScopedValueSetter<bool> own (sizingItself, true);
+            editor.setSize (heldAt.x, heldAt.y);
+        }
+        else
+        {
+            state = Request::settled;
         }
     }
 }

@@ -15,14 +15,15 @@ namespace ambient
     // change of the editor's own size on to the host as that request, and drop the host's reply,
     // so the editor learns the outcome only from the sizes the host gives afterwards. A host that
     // takes the request answers at once or whenever it gets round to it, and its answer is taken
-    // whenever it arrives. One whose view still holds the editor at its own size a moment later
-    // may have refused, and the editor goes back to that size (where it draws the design inside
-    // it); that return is a request of its own, so a host that then answers the first request
-    // after all and the return after it is a slow host, not a refusing one: the editor asks for
-    // the fitting size again and from then on waits for such a host as long as it takes. A host
-    // that gives the same size again after taking the request (a window manager finishing a
-    // drag) is asked again, a few times at the most, so that a host insisting on its size is not
-    // asked for ever.
+    // whenever it arrives. One whose view still holds the editor at its own size a while later
+    // has refused, and the editor goes back to that size (where it draws the design inside it).
+    // That return is a request of its own, so a host that then answers the first request after
+    // all and the return after it is a slow host, not a refusing one: the editor asks for the
+    // fitting size again, and from then on waits for such a host twice as long as it took to
+    // answer both, so that a request it refuses later still ends with the design inside its
+    // size. A host that gives the same size again after taking the request (a window manager
+    // finishing a drag) is asked again, a few times at the most, so that a host insisting on its
+    // size is not asked for ever.
     class HostSizeRequests
     {
     public:
@@ -42,11 +43,17 @@ namespace ambient
         // that moved further from the host's size before it (see noteSize).
         juce::Point<int> getFittingSize (juce::Point<int> hostSize) const;
 
+        // Whether one of its timers is still to run: while none is, nothing changes until the
+        // host gives a size. For tests, which would otherwise have to guess how long to wait.
+        bool isWaiting() const;
+
         // How long a host's size holds before the editor asks (a drag gives many in a row), how
-        // long a host that has not yet been seen answering late gets before the editor shows the
-        // design inside the host's size, and how often the editor asks for one size.
+        // long a host not seen answering late gets before the editor shows the design inside the
+        // host's size, how many times the longest it took a host seen late gets, and how often
+        // the editor asks for one size.
         static constexpr int settleMilliseconds = 100;
         static constexpr int answerMilliseconds = 250;
+        static constexpr int lateHostPatience = 2;
         static constexpr int mostRequestsForOneSize = 3;
 
         // How far a height may be from the ratio to the width and still count as on it: a
@@ -55,13 +62,26 @@ namespace ambient
         static constexpr float ratioTolerance = 2.0f;
 
     private:
+        // Where the last request stands. A request is waited for only while the host's view
+        // still holds the editor at the host's size once the request has returned; the editor
+        // then gives up and goes back to that size, and a late answer to the request followed by
+        // the host taking the return shows a slow host, whose request the editor makes again.
+        enum class Request
+        {
+            settled, // answered, refused, or not waited for: nothing is expected
+            awaited, // the host holds its size; given up on when the answer timer fires
+            givenUp, // back at the host's size; the host's late answer may still come
+            answeredLate, // the late answer came; the host's answer to the return follows
+            toMakeAgain // the host took both: the request goes out again from the timer
+        };
+
         void ask();
         void request (juce::Point<int> fitting, juce::Point<int> hostSize);
         void stopWaitingForTheAnswer();
-        bool isAnswerToTheReturn (juce::Point<int> size) const;
         juce::Point<int> getSize() const;
         juce::Point<int> getSizeBefore (juce::Point<int> hostSize) const;
-        bool isAnswerToARequest (juce::Point<int> size) const;
+        bool isAnswerToTheRequest (juce::Point<int> size) const;
+        int getPatience() const;
 
         juce::AudioProcessorEditor& editor;
         int designWidth = 0;
@@ -70,24 +90,22 @@ namespace ambient
 
         // The host's last size of the design's ratio that was not its answer to a request, the
         // last size off the ratio and the size before that one (the side a user drags shows from
-        // one to the next), and the last size asked for.
+        // one to the next).
         juce::Point<int> fittingHostSize;
         std::optional<juce::Point<int>> offRatioSize, sizeBeforeOffRatio;
+
+        // The last request, the host's size it was made at (where the editor goes back to), when
+        // it went out, and where it stands; the host's size last asked about and how often.
         juce::Point<int> requested;
+        juce::Point<int> heldAt;
+        juce::uint32 requestedAt = 0;
+        Request state = Request::settled;
         juce::Point<int> askedFor;
         int requestsForIt = 0;
-        juce::Point<int> unanswered;
 
-        // After the editor went back to a host's size without an answer: the request that went
-        // unanswered and the host's size it went back to, until the host gives either.
-        std::optional<juce::Point<int>> unansweredRequest, returnedTo;
-        // The host answered a request after the editor had stopped waiting: the editor's return
-        // to the host's size is still on its way to it, and that answer will follow.
-        bool returnOnItsWay = false;
-        // The request to make again once the host has taken the return.
-        std::optional<juce::Point<int>> askAgainFor;
-        // Once seen, the host is known to answer late, and the editor waits for it.
-        bool hostAnswersLate = false;
+        // The longest a host seen to be slow took from a request to taking the return that
+        // followed it; 0 while none was seen.
+        int slowestAnswer = 0;
 
         vt::TimedCallback settling{ [this]
                                     { ask(); } };

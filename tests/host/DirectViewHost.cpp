@@ -10,6 +10,7 @@
 #include <cstring>
 #include <list>
 #include <map>
+#include <utility>
 
 namespace aurelle_host
 {
@@ -17,7 +18,8 @@ namespace aurelle_host
 
     namespace
     {
-        // Longer than the editor waits for an answer and settles a size together, many times over.
+        // Longer than the editor waits for an answer from a host it has not seen answer late and
+        // settles a size together, many times over.
         constexpr int slowAnswerMilliseconds = 1200;
 
         template <typename Interface>
@@ -87,14 +89,10 @@ namespace aurelle_host
             switch (host.answer)
             {
                 case Answer::atOnce:
-                    host.takeSize (size);
+                    host.setWindowSize (size);
                     return kResultTrue;
                 case Answer::later:
-                    ++host.answersOnTheirWay;
-                    juce::MessageManager::callAsync ([&hostToAnswer = host, alive = std::weak_ptr<bool> (host.alive), size]
-                                                     {
-                                                         if (!alive.expired())
-                                                             hostToAnswer.takeAnswer (size); });
+                    host.answerLater (size);
                     return kResultTrue;
                 case Answer::slowly:
                     ++host.answersOnTheirWay;
@@ -102,6 +100,20 @@ namespace aurelle_host
                                                  {
                                                      if (!alive.expired())
                                                          hostToAnswer.takeAnswer (size); });
+                    return kResultTrue;
+                case Answer::lateOnceThenNever:
+                    if (!host.resizedByItsUser || host.answeredLate)
+                        break;
+
+                    if (!host.held)
+                    {
+                        host.held = size;
+                        return kResultTrue;
+                    }
+
+                    host.answeredLate = true;
+                    host.answerLater (*std::exchange (host.held, std::nullopt));
+                    host.answerLater (size);
                     return kResultTrue;
                 case Answer::never:
                     break;
@@ -324,6 +336,21 @@ namespace aurelle_host
 
     void DirectViewHost::resizeWindow (juce::Point<int> size)
     {
+        resizedByItsUser = true;
+        setWindowSize (size);
+    }
+
+    void DirectViewHost::answerLater (juce::Point<int> size)
+    {
+        ++answersOnTheirWay;
+        juce::MessageManager::callAsync ([this, living = std::weak_ptr<bool> (alive), size]
+                                         {
+                                             if (!living.expired())
+                                                 takeAnswer (size); });
+    }
+
+    void DirectViewHost::setWindowSize (juce::Point<int> size)
+    {
         window->setSize (size.x, size.y);
 
         if (isOpen())
@@ -333,15 +360,10 @@ namespace aurelle_host
         }
     }
 
-    void DirectViewHost::takeSize (juce::Point<int> size)
-    {
-        resizeWindow (size);
-    }
-
     void DirectViewHost::takeAnswer (juce::Point<int> size)
     {
         --answersOnTheirWay;
-        takeSize (size);
+        setWindowSize (size);
     }
 
     juce::Rectangle<int> DirectViewHost::getScreenArea() const

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Steinberg::Vst
@@ -26,8 +27,13 @@ namespace aurelle_host
         {
             atOnce, // resizes its window and tells the view before the request returns
             later, // does both on its next turn of the message loop
-            slowly, // does both after longer than any of the editor's timers (a busy host)
-            never // keeps its window as it is
+            slowly, // does both after longer than the editor waits for a host not seen late
+            never, // keeps its window as it is
+            // Keeps its window as it is, except once its user has resized it: holds the view's
+            // first request until the view makes another, answers both on its next turn, and
+            // keeps its window as it is for every request after (slower than the editor's
+            // patience with a host not seen late, on any machine, once).
+            lateOnceThenNever
         };
 
         // Opens the view of a new instance of the module in a window at that screen point.
@@ -63,13 +69,17 @@ namespace aurelle_host
         struct Frame;
         struct Window;
 
-        void takeSize (juce::Point<int> size);
+        void setWindowSize (juce::Point<int> size);
+        void answerLater (juce::Point<int> size);
         void takeAnswer (juce::Point<int> size);
 
         const Answer answer;
         juce::String error;
         std::vector<juce::Point<int>> requests;
         int answersOnTheirWay = 0;
+        bool resizedByItsUser = false;
+        std::optional<juce::Point<int>> held;
+        bool answeredLate = false;
         std::unique_ptr<Window> window;
         std::unique_ptr<Frame> frame;
         std::unique_ptr<Module> module;

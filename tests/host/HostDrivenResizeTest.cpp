@@ -72,37 +72,58 @@ namespace
         }
     };
 
+    // A host that keeps its size from the start, and one that answers the first request after its
+    // user's resize only after the editor has given up waiting, and keeps its size from then on:
+    // each refused request ends with the whole design centred in the host's window.
     TEST_F (HostDrivenResize, aHostThatKeepsItsSizeShowsTheWholeDesignCentredInIt)
     {
-        const auto host = openView (DirectViewHost::Answer::never);
-        ASSERT_TRUE (host->isOpen()) << host->getError();
-        screenshot (host->getScreenArea(), "design-size");
-        // JUCE's wrapper asks for the editor's size once as the view is attached.
-        const auto opening = host->getRequests();
-        const auto asked = [&] (size_t i)
-        { return host->getRequests().size() > opening.size() + i ? host->getRequests()[opening.size() + i] : juce::Point<int>(); };
+        struct Case
+        {
+            const char* name;
+            DirectViewHost::Answer answer;
+            std::vector<juce::Point<int>> wider; // the requests while the window is wider
+        };
 
-        // Wider than the design: asked once for the size the width leads to, refused, and back.
-        host->resizeWindow ({ 1500, 504 });
-        ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
-                                                          { return host->getRequests().size() >= opening.size() + 2; },
-                                                          3000));
-        EXPECT_EQ (asked (0), juce::Point<int> (1500, 578));
-        EXPECT_EQ (asked (1), juce::Point<int> (1500, 504));
-        settle (*host);
-        expectTheDesignInside (screenshot (host->getScreenArea(), "wider-kept"), { 96, 0, 1308, 504 });
+        // Wider than the design: asked for the size the width leads to, refused, and back; the
+        // host that answers that late and then the return has taken them, and is asked again.
+        const Case cases[] = {
+            { "never", DirectViewHost::Answer::never, { { 1500, 578 }, { 1500, 504 } } },
+            { "late-once", DirectViewHost::Answer::lateOnceThenNever, { { 1500, 578 }, { 1500, 504 }, { 1500, 578 }, { 1500, 504 } } },
+        };
 
-        // Taller: the height moved further, so the request is for the size it leads to.
-        host->resizeWindow ({ 1500, 900 });
-        ASSERT_TRUE (aurelle_host::pumpHostMessagesUntil ([&]
-                                                          { return host->getRequests().size() >= opening.size() + 4; },
-                                                          3000));
-        EXPECT_EQ (asked (2), juce::Point<int> (2180, 840));
-        EXPECT_EQ (asked (3), juce::Point<int> (1500, 900));
-        settle (*host);
-        expectTheDesignInside (screenshot (host->getScreenArea(), "taller-kept"), { 0, 161, 1500, 578 });
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const auto host = openView (c.answer);
+            ASSERT_TRUE (host->isOpen()) << host->getError();
+            screenshot (host->getScreenArea(), juce::String ("design-size-") + c.name);
+            // JUCE's wrapper asks for the editor's size once as the view is attached.
+            const auto opening = host->getRequests().size();
+            const auto since = [&]
+            { return std::vector<juce::Point<int>> (host->getRequests().begin() + (std::ptrdiff_t) opening, host->getRequests().end()); };
+            const auto askedFor = [&] (size_t count)
+            {
+                return aurelle_host::pumpHostMessagesUntil ([&]
+                                                            { return host->getRequests().size() >= opening + count && !host->hasAnswersOnTheirWay(); },
+                                                            20000);
+            };
 
-        EXPECT_EQ (host->getRequests().size(), opening.size() + 4);
+            host->resizeWindow ({ 1500, 504 });
+            EXPECT_TRUE (askedFor (c.wider.size()));
+            EXPECT_EQ (since(), c.wider);
+            settle (*host);
+            expectTheDesignInside (screenshot (host->getScreenArea(), juce::String ("wider-kept-") + c.name), { 96, 0, 1308, 504 });
+
+            // Taller: the height moved further, so the request is for the size it leads to.
+            auto expected = c.wider;
+            expected.insert (expected.end(), { { 2180, 840 }, { 1500, 900 } });
+            host->resizeWindow ({ 1500, 900 });
+            EXPECT_TRUE (askedFor (expected.size()));
+            EXPECT_EQ (since(), expected);
+            settle (*host);
+            expectTheDesignInside (screenshot (host->getScreenArea(), juce::String ("taller-kept-") + c.name), { 0, 161, 1500, 578 });
+            EXPECT_EQ (since(), expected);
+        }
     }
 
     // However long the host takes to answer, on a machine of any speed: the editor may give up

@@ -138,12 +138,16 @@ namespace
             { changes.push_back ({ index, state }); };
         }
 
-        // A click as the mouse makes it, delivered through the message queue.
+        // A click as the mouse makes it, delivered through the message queue: handled once the
+        // row has told its owner, the last thing it does with a click.
         void click (int index)
         {
-            auto& button = row->getButton (index);
-            button.triggerClick();
-            aurelle_test::pumpMessagesFor (30);
+            const auto before = changes.size();
+            row->getButton (index).triggerClick();
+            ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
+                                                          { return changes.size() > before; },
+                                                          20000))
+                << "the click on " << index << " never arrived";
         }
 
         std::unique_ptr<ChoiceButtons> row;

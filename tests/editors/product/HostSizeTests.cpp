@@ -13,15 +13,27 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
+
+namespace juce
+{
+    // Sizes in a failure's message as sizes, not bytes.
+    static void PrintTo (const Point<int>& size, std::ostream* out)
+    {
+        *out << size.toString();
+    }
+}
 
 namespace
 {
     using canyon_bloom::CanyonBloomEditor;
 
-    // Long enough for a request and for the wait on a host's answer to run their course.
-    constexpr int hostAnswerTime = ambient::HostSizeRequests::settleMilliseconds + ambient::HostSizeRequests::answerMilliseconds;
+    // Only a fault reaches it: the editor asks within a few of its timers' turns.
+    constexpr int generous = 20000;
 
     // What JUCE's VST3 wrapper is to the editor: a parent that the host sizes (the editor follows
     // without that counting as a request), and that takes any change of the editor's own size
@@ -32,14 +44,19 @@ namespace
         {
             atOnce,
             later,
-            never,
-            // Slower than the editor's patience, on any machine: holds a request until the
-            // editor asks for something else, then answers both in the order they came.
-            afterTheNextRequest
+            never
         };
 
-        HostView (juce::Component& editorToHold, Answer hostAnswer) :
-            editor (editorToHold), answer (hostAnswer)
+        enum class First
+        {
+            likeTheRest,
+            // Slower than the editor's patience, on any machine: held until the editor asks for
+            // something else, then it and that request are answered in the order they came.
+            heldUntilTheNextRequest
+        };
+
+        HostView (ambient::EditorBase& editorToHold, Answer hostAnswer, First firstAnswer = First::likeTheRest) :
+            editor (editorToHold), answer (hostAnswer), holdsTheFirst (firstAnswer == First::heldUntilTheNextRequest)
         {
             addAndMakeVisible (editor);
             setSize (editor.getWidth(), editor.getHeight());
@@ -63,35 +80,57 @@ namespace
             const juce::Point<int> requested (editor.getWidth(), editor.getHeight());
             requests.push_back (requested);
 
-            if (answer == Answer::afterTheNextRequest)
+            if (holdsTheFirst)
             {
-                held.push_back (requested);
-
-                if (held.size() >= 2)
+                if (!held)
                 {
-                    for (const auto size : held)
-                        juce::MessageManager::callAsync ([view = SafePointer<HostView> (this), size]
-                                                         {
-                                                             if (view != nullptr)
-                                                                 view->hostResize (size.x, size.y); });
-                    held.clear();
+                    held = requested;
+                    return;
                 }
+
+                holdsTheFirst = false;
+                answerLater (*std::exchange (held, std::nullopt));
+                answerLater (requested);
             }
             else if (answer == Answer::atOnce)
                 setSize (requested.x, requested.y);
             else if (answer == Answer::later)
-                juce::MessageManager::callAsync ([view = SafePointer<HostView> (this), requested, rounding = answerRounding]
-                                                 {
-                                                     if (view != nullptr)
-                                                         view->hostResize (requested.x + rounding, requested.y + rounding); });
+                answerLater (requested);
         }
 
-        juce::Component& editor;
+        void answerLater (juce::Point<int> size)
+        {
+            ++answersOnTheirWay;
+            juce::MessageManager::callAsync ([view = SafePointer<HostView> (this), size, rounding = answerRounding]
+                                             {
+                                                 if (view != nullptr)
+                                                 {
+                                                     --view->answersOnTheirWay;
+                                                     view->hostResize (size.x + rounding, size.y + rounding);
+                                                 } });
+        }
+
+        // Nothing is left to happen until the host's user resizes: no answer on its way, and no
+        // timer of the editor's still to run (one that asks, or one that gives up waiting).
+        bool hasSettled() const { return answersOnTheirWay == 0 && !editor.isWaitingForTheHost(); }
+
+        bool settle() const
+        {
+            return aurelle_test::pumpMessagesUntil ([this]
+                                                    { return hasSettled(); },
+                                                    generous);
+        }
+
+        juce::Point<int> getSize() const { return getLocalBounds().getBottomRight(); }
+
+        ambient::EditorBase& editor;
         const Answer answer;
+        bool holdsTheFirst;
         int answerRounding = 0; // a host that answers a moment later may round the size its own way
         bool sizingEditor = false;
+        int answersOnTheirWay = 0;
         std::vector<juce::Point<int>> requests;
-        std::vector<juce::Point<int>> held;
+        std::optional<juce::Point<int>> held;
     };
 
     struct HostSizeCase
@@ -130,18 +169,23 @@ namespace
             host.hostResize (c.hostSize.x, c.hostSize.y);
             EXPECT_EQ (editor.getContentBounds(), c.content); // until the request is answered
 
-            ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
-                                                          { return host.getLocalBounds().getBottomRight() == c.fitting; },
-                                                          2000));
+            ASSERT_TRUE (host.settle());
+            // Asked once, and nothing more once the host has answered.
             ASSERT_EQ (host.requests.size(), 1u);
             EXPECT_EQ (host.requests.front(), c.fitting);
+            EXPECT_EQ (host.getSize(), c.fitting);
             EXPECT_EQ (editor.getLocalBounds().getBottomRight(), c.fitting);
             EXPECT_EQ (editor.getContentBounds(), editor.getLocalBounds());
+        }
 
-            // Nothing more is asked once the host has answered.
-            aurelle_test::pumpMessagesFor (hostAnswerTime + 50);
-            EXPECT_EQ (host.requests.size(), 1u);
-            EXPECT_EQ (editor.getLocalBounds().getBottomRight(), c.fitting);
+        // The next case's host size: somewhere else off the ratio to resize to from this one.
+        static const HostSizeCase& nextCase (const HostSizeCase& c)
+        {
+            const auto count = std::size (hostSizes);
+            size_t i = 0;
+            while (i < count && hostSizes[i].name != c.name)
+                ++i;
+            return hostSizes[(i + 1) % count];
         }
 
         // Every child the editor lays out: the bars, the help bar, the dice and the views.
@@ -232,33 +276,60 @@ namespace
         expectTheFittingSizeTaken (HostView::Answer::later);
     }
 
-    TEST_P (ProductEditorAtHostSize, aHostThatAnswersOnlyAfterTheEditorGaveUpEndsAtTheFittingSize)
+    // A host that takes a request only after the editor has given up waiting for it, and then
+    // the editor's return to its own size, takes requests: the editor asks again and waits longer
+    // than that host took. From then on every request ends where the host leaves it: at the size
+    // asked for when it answers, with the whole design inside its own size when it refuses.
+    TEST_P (ProductEditorAtHostSize, aHostThatAnsweredLateOnceEndsEveryRequestAsItAnswersFromThenOn)
     {
         const auto& c = GetParam();
-        HostView host (editor, HostView::Answer::afterTheNextRequest);
+        const auto& next = nextCase (c);
 
-        host.hostResize (c.hostSize.x, c.hostSize.y);
-        ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
-                                                      { return host.requests.size() >= 3 && host.held.size() == 1; },
-                                                      4000))
-            << host.requests.size() << " held " << host.held.size() << " editor " << editor.getLocalBounds().toString() << " host " << host.getLocalBounds().toString();
+        for (const auto answer : { HostView::Answer::later, HostView::Answer::never })
+        {
+            const auto refuses = answer == HostView::Answer::never;
+            SCOPED_TRACE (refuses ? "then refuses" : "then answers");
+            std::unique_ptr<juce::AudioProcessorEditor> made (processor.createEditor());
+            auto& editorOfTheCase = dynamic_cast<CanyonBloomEditor&> (*made);
+            HostView host (editorOfTheCase, answer, HostView::First::heldUntilTheNextRequest);
 
-        // The fitting size, back to the host's own when no answer came, and once the host's
-        // answers to both have arrived, the fitting size again.
-        EXPECT_EQ (host.requests[0], c.fitting);
-        EXPECT_EQ (host.requests[1], c.hostSize);
-        EXPECT_EQ (host.requests[2], c.fitting);
+            const auto expectTheEnd = [&] (const HostSizeCase& size)
+            {
+                const auto end = editorOfTheCase.getLocalBounds().getBottomRight();
+                EXPECT_EQ (host.getSize(), end);
 
-        // Such a host is waited for from then on, however long it takes: the editor is at the
-        // size it asked for, does not go back, and the host's answer ends it there.
-        aurelle_test::pumpMessagesFor (hostAnswerTime + 50);
-        EXPECT_EQ (host.requests.size(), 3u);
-        EXPECT_EQ (editor.getLocalBounds().getBottomRight(), c.fitting);
-        host.hostResize (c.fitting.x, c.fitting.y);
-        aurelle_test::pumpMessagesFor (hostAnswerTime + 50);
-        EXPECT_EQ (host.requests.size(), 3u);
-        EXPECT_EQ (editor.getLocalBounds().getBottomRight(), c.fitting);
-        EXPECT_EQ (editor.getContentBounds(), editor.getLocalBounds());
+                if (refuses)
+                {
+                    EXPECT_EQ (host.requests.back(), size.hostSize);
+                    EXPECT_EQ (end, size.hostSize);
+                    EXPECT_EQ (editorOfTheCase.getContentBounds(), size.content);
+                }
+                else
+                {
+                    EXPECT_EQ (host.requests.back(), end);
+                    EXPECT_EQ (editorOfTheCase.getContentBounds(), editorOfTheCase.getLocalBounds());
+                }
+            };
+
+            host.hostResize (c.hostSize.x, c.hostSize.y);
+            ASSERT_TRUE (host.settle());
+
+            // The fitting size, back to the host's own when no answer came, and once the host's
+            // answers to both have arrived, the fitting size again: taken, or refused and back.
+            ASSERT_GE (host.requests.size(), 3u) << "the editor at " << editorOfTheCase.getBounds().toString();
+            EXPECT_EQ (host.requests[0], c.fitting);
+            EXPECT_EQ (host.requests[1], c.hostSize);
+            EXPECT_EQ (host.requests[2], c.fitting);
+            EXPECT_EQ (host.requests.size(), refuses ? 4u : 3u);
+            expectTheEnd (c);
+
+            // Its user resizes it again: one request, and back when it is refused.
+            const auto before = host.requests.size();
+            host.hostResize (next.hostSize.x, next.hostSize.y);
+            ASSERT_TRUE (host.settle());
+            EXPECT_EQ (host.requests.size(), before + (refuses ? 2u : 1u));
+            expectTheEnd (next);
+        }
     }
 
     TEST_P (ProductEditorAtHostSize, aHostThatKeepsItsSizeIsAskedOnceAndGetsTheDesignInside)
@@ -267,21 +338,38 @@ namespace
         HostView host (editor, HostView::Answer::never);
 
         host.hostResize (c.hostSize.x, c.hostSize.y);
-        ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([&]
-                                                      { return host.requests.size() >= 2; },
-                                                      2000));
+        ASSERT_TRUE (host.settle());
 
-        // The fitting size, then back to the host's own, which the host takes as it is.
+        // The fitting size, then back to the host's own, which the host takes as it is. Back at
+        // the size it asked about, the editor does not ask again: that would go round in circles
+        // with such a host.
+        ASSERT_EQ (host.requests.size(), 2u);
         EXPECT_EQ (host.requests[0], c.fitting);
         EXPECT_EQ (host.requests[1], c.hostSize);
         EXPECT_EQ (editor.getLocalBounds().getBottomRight(), c.hostSize);
         EXPECT_EQ (editor.getContentBounds(), c.content);
+    }
 
-        // Back at the size it asked about, the editor does not ask again: that would go round
-        // in circles with such a host.
-        aurelle_test::pumpMessagesFor (hostAnswerTime + 50);
-        EXPECT_EQ (host.requests.size(), 2u);
-        EXPECT_EQ (editor.getContentBounds(), c.content);
+    // A host that keeps its size, whose user drags its window on through the size the editor had
+    // asked for (a pixel off, as a host's rounding would answer it) to another size off the ratio:
+    // the drag is not a late answer, and the next request refused ends with the design inside.
+    TEST_P (ProductEditorAtHostSize, aDragThroughTheSizeAskedForIsNoAnswer)
+    {
+        const auto& c = GetParam();
+        const auto& next = nextCase (c);
+        HostView host (editor, HostView::Answer::never);
+
+        host.hostResize (c.hostSize.x, c.hostSize.y);
+        ASSERT_TRUE (host.settle());
+        ASSERT_EQ (host.requests.size(), 2u);
+
+        host.hostResize (c.fitting.x + 1, c.fitting.y + 1);
+        host.hostResize (next.hostSize.x, next.hostSize.y);
+        ASSERT_TRUE (host.settle());
+        ASSERT_EQ (host.requests.size(), 4u) << "the editor at " << editor.getBounds().toString();
+        EXPECT_EQ (host.requests[3], next.hostSize);
+        EXPECT_EQ (editor.getLocalBounds().getBottomRight(), next.hostSize);
+        EXPECT_EQ (editor.getContentBounds(), next.content);
     }
 
     INSTANTIATE_TEST_SUITE_P (OffTheRatio, ProductEditorAtHostSize, ::testing::ValuesIn (hostSizes),
@@ -308,7 +396,7 @@ namespace
             EXPECT_FLOAT_EQ (editor.getScale(), (float) size.x / 872.0f);
         }
 
-        aurelle_test::pumpMessagesFor (hostAnswerTime + 50);
+        ASSERT_TRUE (host.settle());
         EXPECT_TRUE (host.requests.empty());
     }
 
@@ -341,7 +429,7 @@ namespace
             // and an answer still on its way would land in the middle of the next drag.
             EXPECT_TRUE (aurelle_test::pumpMessagesUntil ([&]
                                                           { return host.requests.size() > before && host.getLocalBounds() == editor.getBounds() && editor.getContentBounds() == editor.getLocalBounds(); },
-                                                          2000));
+                                                          generous));
             return host.requests.back();
         };
 
@@ -357,13 +445,13 @@ namespace
     TEST_F (ProductEditorSizes, aSizeGivenAgainAfterARequestWasTakenIsAskedAboutAFewTimesAtTheMost)
     {
         HostView host (editor, HostView::Answer::atOnce);
+        // Whether the editor asked about the size once more.
         const auto insist = [&]
         {
             const auto before = host.requests.size();
             host.hostResize (1200, 336);
-            return aurelle_test::pumpMessagesUntil ([&]
-                                                    { return host.requests.size() > before; },
-                                                    hostAnswerTime + 300);
+            EXPECT_TRUE (host.settle());
+            return host.requests.size() > before;
         };
 
         EXPECT_TRUE (insist());
