@@ -89,7 +89,11 @@ namespace
         }
 
         // The space bar and Return, as the user presses them next, with the pointer where it is:
-        // both reach the host's window.
+        // both reach the host's window, and they are the first keys it receives since the keys
+        // were last cleared, so that no key the user typed into the plug-in before (a menu's
+        // arrows, Return or Escape, an entry's digits) reached the host. The space and Return
+        // come after those keys, so once they have arrived any key meant for the plug-in that
+        // went to the host has arrived too. Clears the keys for the next look.
         void expectTheKeysToReachTheHost()
         {
             ASSERT_TRUE (pumpHostMessagesUntil ([&]
@@ -97,15 +101,23 @@ namespace
                                                 deadline))
                 << "the keyboard stayed with window " << screen.getInputFocus() << " (the plug-in's is " << pluginWindow << ", the host's " << host << ")";
 
-            window->clearKeysReceived();
             screen.pressKey ("space");
             screen.pressKey ("Return");
+            const auto& keys = window->getKeysReceived();
+            const auto describe = [&]
+            {
+                juce::StringArray names;
+                for (const auto& key : keys)
+                    names.add (key.getTextDescription());
+                return names.joinIntoString (", ");
+            };
             ASSERT_TRUE (pumpHostMessagesUntil ([&]
-                                                { return window->getKeysReceived().size() >= 2; },
+                                                { return keys.size() >= 2 && keys.getLast().getKeyCode() == juce::KeyPress::returnKey; },
                                                 deadline))
-                << "the host received " << window->getKeysReceived().size() << " of the two keys";
-            EXPECT_EQ (window->getKeysReceived()[0].getKeyCode(), juce::KeyPress::spaceKey);
-            EXPECT_EQ (window->getKeysReceived()[1].getKeyCode(), juce::KeyPress::returnKey);
+                << "the host received " << describe();
+            EXPECT_EQ (keys.size(), 2) << "the host received " << describe() << " (only the space bar and Return were meant for it)";
+            EXPECT_EQ (keys.getFirst().getKeyCode(), juce::KeyPress::spaceKey) << "the host received " << describe();
+            window->clearKeysReceived();
         }
 
         juce::AudioProcessorParameter& parameter (const char* name)
@@ -151,6 +163,37 @@ namespace
             screen.release();
             screen.press();
             screen.release();
+        }
+
+        // Opens the random amount's entry as its user does, with a double click, and waits until
+        // it has the keyboard. Under openbox on a slow build the second press, sent right behind
+        // the first while the window manager holds the pointer for its click-to-focus, now and
+        // then never reaches the plug-in's window: the window manager took both presses, the
+        // plug-in saw one press and its release, and no grab was left on the pointer. The plug-in
+        // then sees a single click and opens no entry. A user who sees no entry double-clicks
+        // again, and so does the test once the plug-in has long handled one press and no other.
+        bool openTheEntry()
+        {
+            constexpr int longAfterAPress = 5000;
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) deadline;
+            auto focusIns = screen.getFocusInCount (pluginWindow);
+            doubleClickAtDesign (665, 18);
+
+            while (!pluginHasTheKeyboard() && juce::Time::getMillisecondCounter() < end)
+            {
+                pumpHostMessagesUntil ([&]
+                                       { return pluginHasTheKeyboard(); },
+                                       longAfterAPress);
+
+                // Each press the plug-in's window handles gives it the keyboard for a moment.
+                if (!pluginHasTheKeyboard() && screen.getFocusInCount (pluginWindow) == focusIns + 1)
+                {
+                    focusIns = screen.getFocusInCount (pluginWindow);
+                    doubleClickAtDesign (665, 18);
+                }
+            }
+
+            return pluginHasTheKeyboard();
         }
 
         aurelle_host::ScopedWindowManager manager{ screen };
@@ -306,6 +349,7 @@ namespace
                                                 { return !screen.isViewable (menu); },
                                                 deadline))
                 << "the menu stayed open";
+            // None of the keys the menu read reached the host; the next ones do.
             expectTheKeysToReachTheHost();
 
             if (!c.byChoice)
@@ -361,21 +405,15 @@ namespace
         for (const auto& c : cases)
         {
             SCOPED_TRACE (c.name);
-            doubleClickAtDesign (665, 18);
-            ASSERT_TRUE (pumpHostMessagesUntil ([&]
-                                                { return pluginHasTheKeyboard(); },
-                                                deadline))
-                << "the entry did not take the keyboard";
+            ASSERT_TRUE (openTheEntry()) << "the entry did not take the keyboard";
 
             // What is typed goes into the entry, not to the host.
-            window->clearKeysReceived();
             screen.type (c.typed);
             c.end();
             ASSERT_TRUE (pumpHostMessagesUntil ([&]
                                                 { return std::abs (randomAmount() - c.amountAfter) < 1.0e-4f && hostHasTheKeyboard(); },
                                                 deadline))
                 << "amount " << randomAmount() << ", keyboard with " << screen.getInputFocus();
-            EXPECT_TRUE (window->getKeysReceived().isEmpty());
             expectTheKeysToReachTheHost();
         }
 
