@@ -193,41 +193,31 @@ namespace platform
                     keepModuleLoaded (r);
                 }
             }
-        } // namespace
-
-        void addOwnConnection (Display* display)
-        {
-            auto& r = routing();
+            // The first slot holding one connection (nullptr: a free slot) takes the other.
+            void replaceOwnConnection (Display* from, Display* to)
             {
+                auto& r = routing();
                 const std::scoped_lock lock (r.changes);
 
                 for (auto& connection : r.own)
                 {
-                    Display* none = nullptr;
+                    auto* expected = from;
 
-                    if (connection.compare_exchange_strong (none, display))
-                        break;
+                    if (connection.compare_exchange_strong (expected, to))
+                        return;
                 }
             }
+        } // namespace
 
+        void addOwnConnection (Display* display)
+        {
+            replaceOwnConnection (nullptr, display);
             acquire();
         }
 
         void removeOwnConnection (Display* display)
         {
-            auto& r = routing();
-            {
-                const std::scoped_lock lock (r.changes);
-
-                for (auto& connection : r.own)
-                {
-                    auto* expected = display;
-
-                    if (connection.compare_exchange_strong (expected, nullptr))
-                        break;
-                }
-            }
-
+            replaceOwnConnection (display, nullptr);
             release();
         }
 
