@@ -37,6 +37,7 @@ namespace ambient
     {
         // The editor's windows come through JUCE's X connection, whose errors the instance keeps.
         platform::XErrorRouting::includeWindowConnection();
+        queuedWindowEvents.startTimer (queuedWindowEventsMilliseconds);
 
         setLookAndFeel (&lookAndFeel);
 

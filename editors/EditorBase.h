@@ -6,7 +6,9 @@
 #include "editors/LookAndFeel.h"
 #include "editors/PresetBar.h"
 #include "editors/RandomBar.h"
+#include "platform/WindowEvents.h"
 #include "ui/HelpBar.h"
+#include "ui/JuceCompatTimers.h"
 #include "ui/ScopedDefaultLookAndFeel.h"
 #include "ui/SectionDice.h"
 #include "ui/layout/Result.h"
@@ -121,6 +123,9 @@ namespace ambient
         bool usesLayoutArrangement() const noexcept { return usesLayout; }
         juce::Rectangle<int> getDropHighlight() const noexcept { return dropHighlight; }
 
+        // How often the editor looks for window events left in Xlib's queue: about a frame.
+        static constexpr int queuedWindowEventsMilliseconds = 30;
+
         static constexpr const char* sectionDiceHelp = "Randomize only this section, by the Random amount; undo restores it";
 
     private:
@@ -164,6 +169,10 @@ namespace ambient
         EditorConstrainer sizeConstrainer;
         HostSizeRequests hostSizes{ *this };
         HostKeyboard hostKeyboard{ *this };
+        // Window events that a request on JUCE's X connection made outside JUCE's own handling of
+        // them left in Xlib's queue wait no longer than one tick (platform/WindowEvents.h).
+        vt::TimedCallback queuedWindowEvents{ []
+                                              { platform::WindowEvents::deliverQueued(); } };
 
         const vt::layout::Result* layoutResult = nullptr;
 

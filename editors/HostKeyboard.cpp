@@ -1,5 +1,8 @@
 #include "editors/HostKeyboard.h"
 
+#include "platform/WindowEvents.h"
+#include "ui/ShownInWindow.h"
+
 #include <utility>
 
 namespace ambient
@@ -49,12 +52,9 @@ namespace ambient
 
     void HostKeyboard::mouseUp (const juce::MouseEvent&) { settle(); }
     void HostKeyboard::mouseDoubleClick (const juce::MouseEvent&) { settle(); }
-    void HostKeyboard::globalFocusChanged (juce::Component*) { settle(); }
 
-    void HostKeyboard::componentParentHierarchyChanged (juce::Component&)
-    {
-        settleNow();
-    }
+    void HostKeyboard::globalFocusChanged (juce::Component*) { settleFromAMessage(); }
+    void HostKeyboard::componentParentHierarchyChanged (juce::Component&) { settleFromAMessage(); }
 
     void HostKeyboard::noteHostWindow()
     {
@@ -85,7 +85,7 @@ namespace ambient
     bool HostKeyboard::isTyping (const juce::Component* closing) const
     {
         auto* const focused = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
-        return focused != nullptr && focused->isShowing() && (closing == nullptr || !closing->isParentOf (focused));
+        return focused != nullptr && vt::isShownInWindow (*focused) && (closing == nullptr || !closing->isParentOf (focused));
     }
 
     juce::TextEditor* HostKeyboard::findOpenEntry (const juce::Component* modal) const
@@ -94,19 +94,33 @@ namespace ambient
         // this moment; a menu or dialog over the entry is modal instead, and has the keys.
         const auto* const label = dynamic_cast<const juce::Label*> (modal);
         auto* const entry = label != nullptr && editor.isParentOf (label) ? label->getCurrentTextEditor() : nullptr;
-        return entry != nullptr && entry->isShowing() ? entry : nullptr;
+        return entry != nullptr && vt::isShownInWindow (*entry) ? entry : nullptr;
     }
 
     void HostKeyboard::settle()
     {
         settleNow();
+        settleLater();
+    }
 
+    void HostKeyboard::settleFromAMessage (const juce::Component* closing)
+    {
+        settleNow (closing);
+        settleLater();
+        // Telling the editor's window which events to read, and giving an entry JUCE's focus,
+        // read what waits on JUCE's X connection into Xlib's queue.
+        platform::WindowEvents::deliverQueued();
+    }
+
+    void HostKeyboard::settleLater()
+    {
         juce::MessageManager::callAsync ([self = juce::WeakReference<HostKeyboard> (this)]
                                          {
                                              if (self != nullptr)
                                              {
                                                  self->settleNow();
                                                  self->letGoOfControls();
+                                                 platform::WindowEvents::deliverQueued();
                                              } });
     }
 
@@ -124,7 +138,7 @@ namespace ambient
         // The editor's window reads keys only for a text entry of its own and for an open menu,
         // whose keys (its arrows, Return, Escape) JUCE takes through the window of the component
         // the menu blocks; every other key passes through it to the host.
-        platform::KeyboardFocus::setReadsKeys (ours, entry != nullptr || menuIsOpen);
+        readKeysOnlyIf (ours, entry != nullptr || menuIsOpen);
 
         // Where the keyboard cannot move during a press, the release settles it.
         if (!platform::KeyboardFocus::movesDuringAPress && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
@@ -133,39 +147,52 @@ namespace ambient
         if (modal != nullptr)
             watchUntilClosed (*modal);
 
+        // A dialog that is neither takes the keyboard itself, in a window of its own.
         if (entry != nullptr)
+            keepTheKeysWithTheEntry (*entry, ours);
+        else if (menuIsOpen)
+            keepTheKeysWithTheMenu (*modal, ours);
+        else if (modal == nullptr && !isTyping (closing))
+            giveTheKeysBackToTheHost (ours, closing);
+    }
+
+    void HostKeyboard::readKeysOnlyIf (void* ours, bool readsKeys)
+    {
+        // A window of JUCE's reads the keys from the start.
+        if (ours != keysWindow)
         {
-            // An open entry keeps the keyboard until it ends. JUCE 7.0.5's window, when the window
-            // system's focus-in arrives after an entry has taken the keyboard (the focus-in of an
-            // earlier press, or a host's XEmbed message), hands JUCE's focus back to the component
-            // that had it when the window last lost the keyboard, and the keys typed next would
-            // go to that component; the entry takes it back. A keyboard the user has taken to
-            // another window ends the entry instead, as JUCE's entries end when they lose it.
-            const auto* const focused = juce::Component::getCurrentlyFocusedComponent();
-
-            if (!entry->hasKeyboardFocus (false) && (focused == &editor || editor.isParentOf (focused)) && focus.isWithin (focus.getFocusedWindow(), ours))
-                entry->grabKeyboardFocus();
-
-            return;
+            keysWindow = ours;
+            windowReadsKeys = true;
         }
 
-        if (modal != nullptr)
-        {
-            // A dialog takes the keyboard itself, in a window of its own.
-            if (menuIsOpen)
-            {
-                auto* const focused = focus.getFocusedWindow();
+        if (readsKeys != std::exchange (windowReadsKeys, readsKeys))
+            platform::KeyboardFocus::setReadsKeys (ours, readsKeys);
+    }
 
-                if (!focus.isWithin (focused, ours) && !focus.isWithin (focused, modal->getWindowHandle()))
-                    focus.giveTo (ours);
-            }
+    void HostKeyboard::keepTheKeysWithTheEntry (juce::TextEditor& entry, void* ours)
+    {
+        // An open entry keeps the keyboard until it ends. JUCE 7.0.5's window, when the window
+        // system's focus-in arrives after an entry has taken the keyboard (the focus-in of an
+        // earlier press, or a host's XEmbed message), hands JUCE's focus back to the component
+        // that had it when the window last lost the keyboard, and the keys typed next would go to
+        // that component; the entry takes it back. A keyboard the user has taken to another window
+        // ends the entry instead, as JUCE's entries end when they lose it.
+        const auto* const focused = juce::Component::getCurrentlyFocusedComponent();
 
-            return;
-        }
+        if (!entry.hasKeyboardFocus (false) && (focused == &editor || editor.isParentOf (focused)) && focus.isWithin (focus.getFocusedWindow(), ours))
+            entry.grabKeyboardFocus();
+    }
 
-        if (isTyping (closing))
-            return;
+    void HostKeyboard::keepTheKeysWithTheMenu (juce::Component& menu, void* ours)
+    {
+        auto* const focused = focus.getFocusedWindow();
 
+        if (!focus.isWithin (focused, ours) && !focus.isWithin (focused, menu.getWindowHandle()))
+            focus.giveTo (ours);
+    }
+
+    void HostKeyboard::giveTheKeysBackToTheHost (void* ours, const juce::Component* closing)
+    {
         // Only from the plug-in's own window, from a menu or dialog as it closes, while its
         // window still holds the keyboard (once that has gone, the window system hands the
         // keyboard on, a window manager perhaps to a window of its own), or from nobody's: a
@@ -203,8 +230,7 @@ namespace ambient
                                                                                                                  {
                                                                                                                  if (self != nullptr)
                                                                                                                  {
-                                                                                                                     self->settleNow (closing.getComponent());
-                                                                                                                     self->settle();
+                                                                                                                     self->settleFromAMessage (closing.getComponent());
                                                                                                                  } }));
     }
 } // namespace ambient

@@ -44,13 +44,25 @@ namespace ambient
 
         void noteHostWindow();
         bool isPluginWindow (void* window);
-        // Gives the keyboard back to the host unless the plug-in needs it; for a menu, makes sure
-        // the plug-in has it. Then again once the messages already queued have been handled: a
-        // choice box opens its menu from a message of its own.
+        // Gives the keyboard back to the host unless the plug-in needs it, or makes sure the
+        // plug-in has it for a menu (settleNow), and again once the messages already queued have
+        // been handled (settleLater): a choice box opens its menu from a message of its own.
+        // settle is for window events; settleFromAMessage for everything else, a menu or dialog
+        // whose modal state has just ended among them (its window still there), and it then hands
+        // JUCE the window events that JUCE's own requests meanwhile left in Xlib's queue (see
+        // platform/WindowEvents.h).
         void settle();
-        // Also for a menu or dialog whose modal state has just ended, while its window is still
-        // there.
+        void settleFromAMessage (const juce::Component* closing = nullptr);
+        void settleLater();
         void settleNow (const juce::Component* closing = nullptr);
+
+        // The steps of settleNow: the keys the editor's window reads, told to the window system
+        // only when that changes; an open entry keeping the keyboard; an open menu having it; and
+        // the host getting it back from the plug-in's windows.
+        void readKeysOnlyIf (void* ownWindow, bool readsKeys);
+        void keepTheKeysWithTheEntry (juce::TextEditor& entry, void* ownWindow);
+        void keepTheKeysWithTheMenu (juce::Component& menu, void* ownWindow);
+        void giveTheKeysBackToTheHost (void* ownWindow, const juce::Component* closing);
         // Takes JUCE's focus from a control of the editor's while the host has the keys.
         void letGoOfControls();
         void watchUntilClosed (juce::Component& modal);
@@ -64,6 +76,9 @@ namespace ambient
         platform::KeyboardFocus focus;
         void* hostWindow = nullptr;
         bool pointerIsOver = false;
+        // The window readKeysOnlyIf last told, and what it reads.
+        void* keysWindow = nullptr;
+        bool windowReadsKeys = true;
         juce::Component::SafePointer<juce::Component> watchedModal;
 
         JUCE_DECLARE_WEAK_REFERENCEABLE (HostKeyboard)

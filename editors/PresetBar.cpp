@@ -7,6 +7,7 @@
 #include "ui/ComponentProperties.h"
 #include "ui/Fonts.h"
 #include "ui/JuceCompat.h"
+#include "ui/ShownInWindow.h"
 #include "ui/Theme.h"
 
 namespace ambient
@@ -236,7 +237,7 @@ namespace ambient
 
     void PresetBar::placeOverEditor (juce::TopLevelWindow& window) const
     {
-        if (auto* top = getTopLevelComponent(); top != nullptr && top->isShowing())
+        if (auto* top = getTopLevelComponent(); top != nullptr && vt::isShownInWindow (*top))
         {
             window.centreAroundComponent (top, window.getWidth(), window.getHeight());
             // Modal over the editor: hidden behind the host's windows it would leave the editor

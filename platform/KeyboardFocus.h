@@ -66,7 +66,11 @@ namespace platform
         // holding the keyboard, as a plug-in's window lies inside its host's, and a JUCE window
         // keeps the keys it has no use for; a window that does not ask for keys lets the X server
         // pass them on to the host's window around it. On Windows JUCE itself passes a key it has
-        // no use for to the parent window, and this does nothing.
+        // no use for to the parent window, and this does nothing. For the window of a peer
+        // that takes mouse clicks; X11 is told without being asked anything, so call it only
+        // when what the window should read changes (a new window of JUCE's reads the keys);
+        // outside JUCE's handling of window events, call platform::WindowEvents::deliverQueued
+        // after it.
         static void setReadsKeys (void* ownWindow, bool readsKeys);
 
     private:

@@ -18,22 +18,20 @@ namespace platform
         if (system == nullptr || system->getDisplay() == nullptr || window == 0)
             return;
 
-        auto* const x = juce::X11Symbols::getInstance();
-        auto* const display = system->getDisplay();
-        const juce::XWindowSystemUtilities::ScopedXLock lock;
-        XWindowAttributes attributes{};
-
-        if (x->xGetWindowAttributes (display, window, &attributes) == 0)
-            return;
-
+        // JUCE 7.0.5 makes every window of a peer that takes mouse clicks with this one set of
+        // events and never changes it, so the set is written without asking the server for it
+        // first: asking would read the events waiting on JUCE's connection into Xlib's queue
+        // (see platform/WindowEvents.h).
+        constexpr long juceEvents = KeyPressMask | KeyReleaseMask | EnterWindowMask | LeaveWindowMask | PointerMotionMask | KeymapStateMask | ExposureMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask | ButtonPressMask | ButtonReleaseMask;
         constexpr long keys = KeyPressMask | KeyReleaseMask;
-        const auto mask = readsKeys ? (attributes.your_event_mask | keys) : (attributes.your_event_mask & ~keys);
 
-        if (mask != attributes.your_event_mask)
-        {
-            x->xSelectInput (display, window, mask);
-            x->xFlush (display);
-        }
+        // The flush sends it before the next key can arrive; it also reads the events waiting on
+        // the socket into Xlib's queue, which a caller outside JUCE's handling of window events
+        // hands on to JUCE afterwards (platform::WindowEvents::deliverQueued).
+        auto* const x = juce::X11Symbols::getInstance();
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        x->xSelectInput (system->getDisplay(), window, readsKeys ? juceEvents : (juceEvents & ~keys));
+        x->xFlush (system->getDisplay());
     }
 #else
     void KeyboardFocus::setReadsKeys (void*, bool)

@@ -47,7 +47,9 @@ namespace vt
         KnobPictureKey key;
         key.add (repaints);
         key.add (owner.getWidth()).add (owner.getHeight()).add (owner.getAlpha()).add (owner.isEnabled());
-        key.add (owner.isMouseOver (true)).add (owner.isMouseButtonDown (true)).add (owner.hasKeyboardFocus (true));
+        // Hover from JUCE's own record of the component under the mouse: isMouseOver asks the X
+        // server where the pointer is, from every paint (see platform/WindowEvents.h).
+        key.add (owner.isMouseOverOrDragging (true)).add (owner.isMouseButtonDown (true)).add (owner.hasKeyboardFocus (true));
         key.add ((std::uint32_t) (reinterpret_cast<std::uintptr_t> (&owner.getLookAndFeel()) & 0xffffffffu));
         addProperties (key, owner.getProperties());
 

@@ -60,7 +60,8 @@ namespace vt
         const auto e = box.isEnabled() ? 1.0f : 0.45f;
         const auto hB = juce::jmax (H - 2.0f, 0.0f);
         const auto dark = isOnDark (&box);
-        const auto hovered = box.isMouseOver (true);
+        // JUCE's record of the component under the mouse; isMouseOver would ask the X server.
+        const auto hovered = box.isMouseOverOrDragging (true);
 
         if (!dark)
         {

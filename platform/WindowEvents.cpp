@@ -1,0 +1,50 @@
+// JUCE's own X11 declarations, for the connection through which JUCE shows the plug-in's windows.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "platform/WindowEvents.h"
+
+#if JUCE_LINUX || JUCE_BSD
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+namespace platform
+{
+    void WindowEvents::deliverQueued()
+    {
+        JUCE_ASSERT_MESSAGE_THREAD
+
+        auto* const system = juce::XWindowSystem::getInstanceWithoutCreating();
+        auto* const display = system != nullptr ? system->getDisplay() : nullptr;
+
+        // A window event handled from here may end up here again (a click that opens a menu).
+        static thread_local bool delivering = false;
+
+        if (display == nullptr || delivering)
+            return;
+
+        auto* const x = juce::X11Symbols::getInstance();
+        int queued = 0;
+
+        {
+            const juce::XWindowSystemUtilities::ScopedXLock lock;
+            queued = x->xEventsQueued (display, QueuedAlready);
+        }
+
+        if (queued <= 0)
+            return;
+
+        // The callback JUCE registered for its connection: it handles every event Xlib holds and
+        // whatever has arrived on the socket since, then returns.
+        const juce::ScopedValueSetter<bool> inside (delivering, true);
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x->xConnectionNumber (display));
+    }
+} // namespace platform
+#else
+namespace platform
+{
+    void WindowEvents::deliverQueued()
+    {
+    }
+} // namespace platform
+#endif
