@@ -12,7 +12,10 @@ namespace platform
 {
     void WindowEvents::deliverQueued()
     {
-        JUCE_ASSERT_MESSAGE_THREAD
+        // A host thread that holds the message manager's lock (a host attaching the view while
+        // the plug-in's message thread is one of its own) leaves them to the message thread.
+        if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
+            return;
 
         auto* const system = juce::XWindowSystem::getInstanceWithoutCreating();
         auto* const display = system != nullptr ? system->getDisplay() : nullptr;

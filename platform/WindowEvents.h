@@ -14,9 +14,9 @@ namespace platform
     {
         // Hands the events Xlib already holds for JUCE's connection to JUCE's handling of them,
         // as its loop would once the socket turned readable; asks the server nothing, and does
-        // nothing when Xlib holds none. On the message thread, from a message or a timer, never
-        // from inside the handling of a window event (a press would be handled inside the
-        // handling of the one before it).
+        // nothing when Xlib holds none. From a message or a timer, never from inside the
+        // handling of a window event (a press would be handled inside the handling of the one
+        // before it); on any other thread than the message thread it does nothing.
         static void deliverQueued();
     };
 } // namespace platform
