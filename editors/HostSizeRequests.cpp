@@ -79,7 +79,7 @@ namespace ambient
 
     int HostSizeRequests::getPatience() const
     {
-        return juce::jmax (answerMilliseconds, lateHostPatience * slowestAnswer);
+        return juce::jlimit (answerMilliseconds, longestPatienceMilliseconds, lateHostPatience * juce::jmin (slowestAnswer, longestPatienceMilliseconds));
     }
 
     void HostSizeRequests::noteSize()
