@@ -86,6 +86,9 @@ namespace ambient
             toMakeAgain // the host took both: the request goes out again from the timer
         };
 
+        bool followTheRequest (juce::Point<int> size);
+        void followFittingSize (juce::Point<int> size);
+        void followOffRatioSize (juce::Point<int> size);
         void ask();
         void request (juce::Point<int> fitting, juce::Point<int> hostSize);
         void stopWaitingForTheAnswer();
@@ -104,13 +107,13 @@ namespace ambient
         juce::Point<int> fittingHostSize;
         std::optional<juce::Point<int>> offRatioSize, sizeBeforeOffRatio;
 
-        // The last request, the host's size it was made at (where the editor goes back to), when
-        // it went out, and where it stands; the host's size last asked about and how often.
+        // The last request, the host's size it was made at (where the editor goes back to, and
+        // the size last asked about), when it went out, where it stands, and how many requests
+        // that host's size has had.
         juce::Point<int> requested;
         juce::Point<int> heldAt;
         juce::uint32 requestedAt = 0;
         Request state = Request::settled;
-        juce::Point<int> askedFor;
         int requestsForIt = 0;
 
         // The longest a host seen to be slow took from a request to taking the return that
