@@ -103,7 +103,7 @@ namespace platform
         {
             if (ownWindow != embeddedWindow && clientBits != 0)
             {
-                const x11::ScopedErrorTrap trap (x, display);
+                x11::putErrorRoutingInFrontFor (display);
                 const auto parent = x11::getParent (x, display, ownWindow);
 
                 if (parent.has_value())
@@ -155,7 +155,7 @@ namespace platform
         if (display == nullptr || isUnowned (window) || isUnowned (ancestor))
             return false;
 
-        const x11::ScopedErrorTrap trap (native->x, display);
+        x11::putErrorRoutingInFrontFor (display);
         return x11::isWithin (native->x, display, x11::toWindow (window), x11::toWindow (ancestor));
     }
 
@@ -173,7 +173,7 @@ namespace platform
         {
             // Without the clients told apart, only the windows around the plug-in's are surely
             // the host's.
-            const x11::ScopedErrorTrap trap (native->x, display);
+            x11::putErrorRoutingInFrontFor (display);
             return focused != own && x11::isWithin (native->x, display, own, focused);
         }
 
@@ -182,7 +182,7 @@ namespace platform
         if (native->isKnownClient (focused, native->getEmbeddingClient (own)))
             return true;
 
-        const x11::ScopedErrorTrap trap (native->x, display);
+        x11::putErrorRoutingInFrontFor (display);
         return x11::isOfThisProcess (native->x, display, focused);
     }
 
@@ -195,7 +195,7 @@ namespace platform
 
         const auto own = x11::toWindow (ownWindow);
         const auto client = native->getEmbeddingClient (own);
-        const x11::ScopedErrorTrap trap (native->x, display);
+        x11::putErrorRoutingInFrontFor (display);
         auto outermost = x11::getParent (native->x, display, own).value_or (0);
 
         // A window manager's frame around the host's window is the manager's own.
@@ -221,7 +221,7 @@ namespace platform
 
         // A window that has gone or is not shown cannot take the keyboard; the server would
         // answer with an error.
-        const x11::ScopedErrorTrap trap (native->x, display);
+        x11::putErrorRoutingInFrontFor (display);
         XWindowAttributes attributes{};
 
         if (native->x.getWindowAttributes (display, x11::toWindow (window), &attributes) == 0 || attributes.map_state != IsViewable)

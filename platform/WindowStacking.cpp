@@ -24,7 +24,6 @@ namespace platform
 #elif JUCE_LINUX || JUCE_BSD
     namespace
     {
-        using x11::ScopedErrorTrap;
         using x11::Xlib;
 
         bool hasProperty (Xlib& x, Display* display, ::Window window, Atom property)
@@ -85,12 +84,10 @@ namespace platform
         if (display == nullptr)
             return;
 
-        {
-            const ScopedErrorTrap trap (x, display);
+        x11::putErrorRoutingInFrontFor (display);
 
-            if (const auto top = findManagedTopLevel (x, display, ownerHandle); top != 0 && top != windowHandle)
-                x.setTransientForHint (display, windowHandle, top);
-        }
+        if (const auto top = findManagedTopLevel (x, display, ownerHandle); top != 0 && top != windowHandle)
+            x.setTransientForHint (display, windowHandle, top);
 
         x.closeDisplay (display);
     }

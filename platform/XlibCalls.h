@@ -94,25 +94,18 @@ namespace platform::x11
         }
     };
 
-    // Around the plug-in's own requests on one of its connections, which may name a window that
-    // has gone between two of them: the error goes to the plug-in's handler, which keeps it, and
-    // the request that met it leaves things as they were and returns its failure (a request that
+    // Before the plug-in's own requests on one of its connections, which may name a window that
+    // has gone between two of them: puts the plug-in's handler back in front should the host have
+    // installed one of its own since, so that the error goes to it, which keeps it, and the
+    // request that met it leaves things as they were and returns its failure (a request that
     // waits for its answer returns it at once; the error of one that does not arrives later, and
-    // is kept all the same). Nothing is swapped: the plug-in's handler only comes back in front
-    // should the host have installed one of its own since.
-    class ScopedErrorTrap
+    // is kept all the same).
+    inline void putErrorRoutingInFrontFor (Display* ownConnection)
     {
-    public:
-        ScopedErrorTrap (Xlib&, Display* displayToTrap)
-        {
-            jassert (isOwnConnection (displayToTrap));
-            juce::ignoreUnused (displayToTrap);
-            putErrorRoutingInFront();
-        }
-
-        ScopedErrorTrap (const ScopedErrorTrap&) = delete;
-        ScopedErrorTrap& operator= (const ScopedErrorTrap&) = delete;
-    };
+        jassert (isOwnConnection (ownConnection));
+        juce::ignoreUnused (ownConnection);
+        putErrorRoutingInFront();
+    }
 
     // The window's parent: 0 for a top-level window (a child of the root), none when the window
     // has gone.
