@@ -196,18 +196,13 @@ namespace platform
         const auto own = x11::toWindow (ownWindow);
         const auto client = native->getEmbeddingClient (own);
         x11::putErrorRoutingInFrontFor (display);
-        auto outermost = x11::getParent (native->x, display, own).value_or (0);
+        x11::AncestorWalk walk (native->x, display, own);
+        walk.up();
+        auto outermost = walk.get();
 
         // A window manager's frame around the host's window is the manager's own.
-        for (int depth = 0; outermost != 0 && depth < 64; ++depth)
-        {
-            const auto parent = x11::getParent (native->x, display, outermost).value_or (0);
-
-            if (parent == 0 || !native->isKnownClient (parent, client))
-                break;
-
-            outermost = parent;
-        }
+        while (walk.up() && native->isKnownClient (walk.get(), client))
+            outermost = walk.get();
 
         return reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (outermost));
     }

@@ -46,19 +46,14 @@ namespace platform
         {
             const auto wmState = x.internAtom (display, "WM_STATE", True);
 
-            for (int depth = 0; window != 0 && depth < 64; ++depth)
+            for (x11::AncestorWalk walk (x, display, window); walk.get() != 0;)
             {
-                if (wmState != None && hasProperty (x, display, window, wmState))
-                    return window;
+                const auto current = walk.get();
 
-                const auto parent = x11::getParent (x, display, window);
-
-                if (!parent)
-                    return 0;
-                if (*parent == 0)
-                    return window;
-
-                window = *parent;
+                if (wmState != None && hasProperty (x, display, current, wmState))
+                    return current;
+                if (!walk.up())
+                    return walk.endedAtTopLevel() ? current : 0;
             }
 
             return 0;

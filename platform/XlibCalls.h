@@ -111,6 +111,37 @@ namespace platform::x11
     // has gone.
     std::optional<::Window> getParent (Xlib& x, Display* display, ::Window window);
 
+    // A window and then its ancestors, nearest first, one parent asked of the server at a time.
+    // The walk ends past the top-level window (a child of the root), at a window that has gone,
+    // or 64 windows up: deeper than any window tree a desktop builds, and a bound should the tree
+    // change under the walk.
+    class AncestorWalk
+    {
+    public:
+        AncestorWalk (Xlib& xlib, Display* connection, ::Window start) :
+            x (xlib), display (connection), window (start)
+        {
+        }
+
+        // The window the walk is at: 0 once it has ended.
+        ::Window get() const { return window; }
+
+        // On to the parent: false, and at 0, once the walk has ended.
+        bool up();
+
+        // Whether the walk ended because the window it was at is a top-level one.
+        bool endedAtTopLevel() const { return topLevel; }
+
+    private:
+        static constexpr int mostWindows = 64;
+
+        Xlib& x;
+        Display* display;
+        ::Window window;
+        int windows = 1;
+        bool topLevel = false;
+    };
+
     // Whether one window is the other or lies inside it.
     bool isWithin (Xlib& x, Display* display, ::Window window, ::Window ancestor);
 
