@@ -78,6 +78,8 @@ namespace ambient
         // Whether the editor will still ask its host for a size, or give up waiting for an
         // answer, without the host giving it a size first; for tests.
         bool isWaitingForTheHost() const { return hostSizes.isWaiting(); }
+        // How long the editor now waits for its host's answer to a request; for tests.
+        int getPatienceWithTheHost() const { return hostSizes.getPatience(); }
 
         // The base fill, backdrop, shade, frame and header, then the derived editor's unchanging
         // body painting (setUnchangingBodyPainter), all painted with vectors at the design's size

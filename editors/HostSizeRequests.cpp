@@ -79,7 +79,7 @@ namespace ambient
 
     int HostSizeRequests::getPatience() const
     {
-        return juce::jmax (answerMilliseconds, lateHostPatience * slowestAnswer);
+        return juce::jlimit (answerMilliseconds, longestPatienceMilliseconds, lateHostPatience * juce::jmin (slowestAnswer, longestPatienceMilliseconds));
     }
 
     void HostSizeRequests::noteSize()
@@ -91,13 +91,28 @@ namespace ambient
         // The host has spoken: whatever it gave is its answer, not a silence to wait out.
         waitingForTheAnswer.stopTimer();
 
+        if (followTheRequest (size))
+            return;
+
+        if (fits (size))
+            followFittingSize (size);
+        else
+            followOffRatioSize (size);
+    }
+
+    // Where the last request stands now that the host has given this size: true when the host
+    // has shown itself slow, and the request goes out again.
+    bool HostSizeRequests::followTheRequest (juce::Point<int> size)
+    {
         if (state == Request::givenUp && isAnswerToTheRequest (size))
         {
             // The request the editor had stopped waiting for, taken after all, or the host's
             // user dragging through that size: the host taking the editor's return next tells.
             state = Request::answeredLate;
+            return false;
         }
-        else if (state == Request::answeredLate && size == heldAt)
+
+        if (state == Request::answeredLate && size == heldAt)
         {
             // The host taking the editor's own return, not its user resizing: the fitting size
             // is what the host would have had but for the editor's impatience. Asked from the
@@ -105,39 +120,41 @@ namespace ambient
             slowestAnswer = juce::jmax (slowestAnswer, (int) (juce::Time::getMillisecondCounter() - requestedAt));
             state = Request::toMakeAgain;
             settling.startTimer (settleMilliseconds);
-            return;
+            return true;
         }
-        else
+
+        state = Request::settled;
+        return false;
+    }
+
+    void HostSizeRequests::followFittingSize (juce::Point<int> size)
+    {
+        settling.stopTimer();
+
+        // A window manager in the middle of a drag keeps the size it works out from the pointer,
+        // the height the window had while its user drags the right edge, and the host's answers
+        // to the requests come in between: the side the user drags shows only from one of the
+        // manager's sizes to the next. Any other size of the ratio (a grip, a host that asks
+        // first) starts afresh.
+        if (!isAnswerToTheRequest (size))
         {
-            state = Request::settled;
+            fittingHostSize = size;
+            offRatioSize.reset();
+            sizeBeforeOffRatio.reset();
         }
+    }
 
-        if (fits (size))
-        {
-            settling.stopTimer();
-
-            // A window manager in the middle of a drag keeps the size it works out from the
-            // pointer, the height the window had while its user drags the right edge, and the
-            // host's answers to the requests come in between: the side the user drags shows only
-            // from one of the manager's sizes to the next. Any other size of the ratio (a grip,
-            // a host that asks first) starts afresh.
-            if (!isAnswerToTheRequest (size))
-            {
-                fittingHostSize = size;
-                offRatioSize.reset();
-                sizeBeforeOffRatio.reset();
-            }
-
-            return;
-        }
-
+    // The size the editor asks about once it has held: not again once it has been asked about a
+    // few times, so that a host insisting on its size is not asked for ever.
+    void HostSizeRequests::followOffRatioSize (juce::Point<int> size)
+    {
         if (!offRatioSize || size != *offRatioSize)
         {
             sizeBeforeOffRatio = offRatioSize;
             offRatioSize = size;
         }
 
-        if (size != askedFor || requestsForIt < mostRequestsForOneSize)
+        if (size != heldAt || requestsForIt < mostRequestsForOneSize)
             settling.startTimer (settleMilliseconds);
     }
 
@@ -149,11 +166,8 @@ namespace ambient
         if (fits (size))
             return;
 
-        if (size != askedFor)
-        {
-            askedFor = size;
+        if (size != heldAt)
             requestsForIt = 0;
-        }
 
         if (requestsForIt >= mostRequestsForOneSize)
             return;

@@ -20,10 +20,10 @@ namespace ambient
     // That return is a request of its own, so a host that then answers the first request after
     // all and the return after it is a slow host, not a refusing one: the editor asks for the
     // fitting size again, and from then on waits for such a host twice as long as it took to
-    // answer both, so that a request it refuses later still ends with the design inside its
-    // size. A host that gives the same size again after taking the request (a window manager
-    // finishing a drag) is asked again, a few times at the most, so that a host insisting on its
-    // size is not asked for ever.
+    // answer both (a couple of seconds at the most), so that a request it refuses later still
+    // ends with the design inside its size. A host that gives the same size again after taking
+    // the request (a window manager finishing a drag) is asked again, a few times at the most, so
+    // that a host insisting on its size is not asked for ever.
     class HostSizeRequests
     {
     public:
@@ -47,6 +47,10 @@ namespace ambient
         // host gives a size. For tests, which would otherwise have to guess how long to wait.
         bool isWaiting() const;
 
+        // How long the editor now waits for the host's answer to a request before it shows the
+        // design inside the host's size. For tests, which could otherwise only time it.
+        int getPatience() const;
+
         // How long a host's size holds before the editor asks (a drag gives many in a row), how
         // long a host not seen answering late gets before the editor shows the design inside the
         // host's size, how many times the longest it took a host seen late gets, and how often
@@ -55,6 +59,13 @@ namespace ambient
         static constexpr int answerMilliseconds = 250;
         static constexpr int lateHostPatience = 2;
         static constexpr int mostRequestsForOneSize = 3;
+
+        // The longest the editor waits for any host, however slow it was once: a single stall of
+        // the host under load (tens of seconds have been seen) would otherwise leave the design
+        // cut off, or off its scale, for twice that long after every refused request from then
+        // on. A host that answers slower than this is still followed: its late answer and then
+        // its taking the return make the editor ask again.
+        static constexpr int longestPatienceMilliseconds = 2000;
 
         // How far a height may be from the ratio to the width and still count as on it: a
         // constrained size is the ratio rounded to whole pixels, and a host's own rounding (to
@@ -75,13 +86,15 @@ namespace ambient
             toMakeAgain // the host took both: the request goes out again from the timer
         };
 
+        bool followTheRequest (juce::Point<int> size);
+        void followFittingSize (juce::Point<int> size);
+        void followOffRatioSize (juce::Point<int> size);
         void ask();
         void request (juce::Point<int> fitting, juce::Point<int> hostSize);
         void stopWaitingForTheAnswer();
         juce::Point<int> getSize() const;
         juce::Point<int> getSizeBefore (juce::Point<int> hostSize) const;
         bool isAnswerToTheRequest (juce::Point<int> size) const;
-        int getPatience() const;
 
         juce::AudioProcessorEditor& editor;
         int designWidth = 0;
@@ -94,13 +107,13 @@ namespace ambient
         juce::Point<int> fittingHostSize;
         std::optional<juce::Point<int>> offRatioSize, sizeBeforeOffRatio;
 
-        // The last request, the host's size it was made at (where the editor goes back to), when
-        // it went out, and where it stands; the host's size last asked about and how often.
+        // The last request, the host's size it was made at (where the editor goes back to, and
+        // the size last asked about), when it went out, where it stands, and how many requests
+        // that host's size has had.
         juce::Point<int> requested;
         juce::Point<int> heldAt;
         juce::uint32 requestedAt = 0;
         Request state = Request::settled;
-        juce::Point<int> askedFor;
         int requestsForIt = 0;
 
         // The longest a host seen to be slow took from a request to taking the return that

@@ -103,7 +103,7 @@ namespace platform
         {
             if (ownWindow != embeddedWindow && clientBits != 0)
             {
-                const x11::ScopedErrorTrap trap (x, display);
+                x11::putErrorRoutingInFrontFor (display);
                 const auto parent = x11::getParent (x, display, ownWindow);
 
                 if (parent.has_value())
@@ -155,7 +155,7 @@ namespace platform
         if (display == nullptr || isUnowned (window) || isUnowned (ancestor))
             return false;
 
-        const x11::ScopedErrorTrap trap (native->x, display);
+        x11::putErrorRoutingInFrontFor (display);
         return x11::isWithin (native->x, display, x11::toWindow (window), x11::toWindow (ancestor));
     }
 
@@ -173,7 +173,7 @@ namespace platform
         {
             // Without the clients told apart, only the windows around the plug-in's are surely
             // the host's.
-            const x11::ScopedErrorTrap trap (native->x, display);
+            x11::putErrorRoutingInFrontFor (display);
             return focused != own && x11::isWithin (native->x, display, own, focused);
         }
 
@@ -182,7 +182,7 @@ namespace platform
         if (native->isKnownClient (focused, native->getEmbeddingClient (own)))
             return true;
 
-        const x11::ScopedErrorTrap trap (native->x, display);
+        x11::putErrorRoutingInFrontFor (display);
         return x11::isOfThisProcess (native->x, display, focused);
     }
 
@@ -195,19 +195,14 @@ namespace platform
 
         const auto own = x11::toWindow (ownWindow);
         const auto client = native->getEmbeddingClient (own);
-        const x11::ScopedErrorTrap trap (native->x, display);
-        auto outermost = x11::getParent (native->x, display, own).value_or (0);
+        x11::putErrorRoutingInFrontFor (display);
+        x11::AncestorWalk walk (native->x, display, own);
+        walk.up();
+        auto outermost = walk.get();
 
         // A window manager's frame around the host's window is the manager's own.
-        for (int depth = 0; outermost != 0 && depth < 64; ++depth)
-        {
-            const auto parent = x11::getParent (native->x, display, outermost).value_or (0);
-
-            if (parent == 0 || !native->isKnownClient (parent, client))
-                break;
-
-            outermost = parent;
-        }
+        while (walk.up() && native->isKnownClient (walk.get(), client))
+            outermost = walk.get();
 
         return reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (outermost));
     }
@@ -221,7 +216,7 @@ namespace platform
 
         // A window that has gone or is not shown cannot take the keyboard; the server would
         // answer with an error.
-        const x11::ScopedErrorTrap trap (native->x, display);
+        x11::putErrorRoutingInFrontFor (display);
         XWindowAttributes attributes{};
 
         if (native->x.getWindowAttributes (display, x11::toWindow (window), &attributes) == 0 || attributes.map_state != IsViewable)

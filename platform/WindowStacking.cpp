@@ -24,7 +24,6 @@ namespace platform
 #elif JUCE_LINUX || JUCE_BSD
     namespace
     {
-        using x11::ScopedErrorTrap;
         using x11::Xlib;
 
         bool hasProperty (Xlib& x, Display* display, ::Window window, Atom property)
@@ -47,19 +46,14 @@ namespace platform
         {
             const auto wmState = x.internAtom (display, "WM_STATE", True);
 
-            for (int depth = 0; window != 0 && depth < 64; ++depth)
+            for (x11::AncestorWalk walk (x, display, window); walk.get() != 0;)
             {
-                if (wmState != None && hasProperty (x, display, window, wmState))
-                    return window;
+                const auto current = walk.get();
 
-                const auto parent = x11::getParent (x, display, window);
-
-                if (!parent)
-                    return 0;
-                if (*parent == 0)
-                    return window;
-
-                window = *parent;
+                if (wmState != None && hasProperty (x, display, current, wmState))
+                    return current;
+                if (!walk.up())
+                    return walk.endedAtTopLevel() ? current : 0;
             }
 
             return 0;
@@ -85,12 +79,10 @@ namespace platform
         if (display == nullptr)
             return;
 
-        {
-            const ScopedErrorTrap trap (x, display);
+        x11::putErrorRoutingInFrontFor (display);
 
-            if (const auto top = findManagedTopLevel (x, display, ownerHandle); top != 0 && top != windowHandle)
-                x.setTransientForHint (display, windowHandle, top);
-        }
+        if (const auto top = findManagedTopLevel (x, display, ownerHandle); top != 0 && top != windowHandle)
+            x.setTransientForHint (display, windowHandle, top);
 
         x.closeDisplay (display);
     }

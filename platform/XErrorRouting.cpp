@@ -12,6 +12,9 @@
 #include <atomic>
 #include <dlfcn.h>
 #include <mutex>
+#if defined(__GLIBC__)
+#include <link.h>
+#endif
 #include <type_traits>
 
 namespace platform
@@ -96,26 +99,50 @@ namespace platform
                 return result;
             }
 
+            // Keeps the module a function lies in loaded for the rest of the process, so that a
+            // pointer to it stays callable: false when that cannot be done. The main program's
+            // functions need nothing. Nothing can be done for one in no module at all (made at
+            // run time, as a scripting host's are), which is taken to live as long as its maker.
+            bool keepModuleOf (void* function)
+            {
+                Dl_info info{};
+#if defined(__GLIBC__)
+                link_map* module = nullptr;
+
+                if (dladdr1 (function, &info, reinterpret_cast<void**> (&module), RTLD_DL_LINKMAP) == 0 || module == nullptr)
+                    return true;
+                if (module->l_name == nullptr || module->l_name[0] == '\0')
+                    return true;
+
+                const auto* name = module->l_name;
+#else
+                if (dladdr (function, &info) == 0 || info.dli_fname == nullptr)
+                    return true;
+
+                const auto* name = info.dli_fname;
+#endif
+                return dlopen (name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+            }
+
             // A host may keep the plug-in's handler after the last instance has gone, as one it
             // installed its own over and passes errors on to: the module stays loaded with it.
             void keepModuleLoaded (Routing& r)
             {
-                if (r.moduleKept)
-                    return;
-
-                Dl_info info{};
-
-                if (dladdr (reinterpret_cast<void*> (&handleError), &info) != 0 && info.dli_fname != nullptr)
-                    r.moduleKept = dlopen (info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+                if (!r.moduleKept)
+                    r.moduleKept = keepModuleOf (reinterpret_cast<void*> (&handleError));
             }
 
             // Under the lock: the plug-in's handler in front, and whichever it found there
-            // remembered beneath it.
+            // remembered beneath it. The handler found may be another library's, which puts back
+            // the plug-in's when it is unloaded, and the plug-in goes on calling it: its module
+            // stays loaded, and a handler whose module cannot be kept is not remembered (its
+            // errors go on down the chain). Here, not in the error handler, so that meeting an
+            // error asks the loader nothing.
             void putInFront (Routing& r, Xlib& x)
             {
                 const auto found = x.setErrorHandler (handleError);
 
-                if (found == handleError || found == nullptr)
+                if (found == handleError || found == nullptr || !keepModuleOf (reinterpret_cast<void*> (found)))
                     return;
 
                 const auto count = r.beneathCount.load();

@@ -10,8 +10,10 @@ namespace platform
     // gone. While one of these exists, the plug-in's own handler stands in front of the host's: it
     // keeps the errors of the plug-in's connections and passes every other error to the handlers
     // that were installed before it, in their order; when the last one goes, the handler found
-    // beneath comes back, unless the host has installed another since. One per plug-in instance,
-    // on any thread. Does nothing on Windows.
+    // beneath comes back, unless the host has installed another since. The library of each
+    // handler it passes errors to stays loaded for the rest of the process, so that none is called
+    // after its library has been unloaded (another plug-in's, say, which put the plug-in's
+    // handler back as it went). One per plug-in instance, on any thread. Does nothing on Windows.
     class XErrorRouting
     {
     public:

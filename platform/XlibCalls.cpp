@@ -45,9 +45,9 @@ namespace platform::x11
         if (processProperty == 0)
             return false;
 
-        for (int depth = 0; window != 0 && depth < 64; ++depth)
+        for (AncestorWalk walk (x, display, window); walk.get() != 0; walk.up())
         {
-            const auto process = readProperty (x, display, window, processProperty, 32);
+            const auto process = readProperty (x, display, walk.get(), processProperty, 32);
 
             if (process.size() >= sizeof (long))
             {
@@ -56,11 +56,9 @@ namespace platform::x11
                 // A process id means this one only on the same machine; a window that names
                 // none is taken for this machine's.
                 char hostName[256]{};
-                const auto machine = readProperty (x, display, window, XA_WM_CLIENT_MACHINE, 8);
+                const auto machine = readProperty (x, display, walk.get(), XA_WM_CLIENT_MACHINE, 8);
                 return pid == (long) getpid() && (machine.empty() || (gethostname (hostName, sizeof (hostName) - 1) == 0 && machine == hostName));
             }
-
-            window = getParent (x, display, window).value_or (0);
         }
 
         return false;
@@ -80,17 +78,24 @@ namespace platform::x11
         return parent == root ? 0 : parent;
     }
 
+    bool AncestorWalk::up()
+    {
+        if (window == 0)
+            return false;
+
+        // The last window's parent is asked for all the same: whether it is a top-level one.
+        const auto parent = getParent (x, display, window);
+        topLevel = parent == ::Window (0);
+        window = windows < mostWindows ? parent.value_or (0) : 0;
+        ++windows;
+        return window != 0;
+    }
+
     bool isWithin (Xlib& x, Display* display, ::Window window, ::Window ancestor)
     {
-        // Deeper than any window tree a desktop builds, and a bound should the tree change
-        // under the walk.
-        for (int depth = 0; window != 0 && depth < 64; ++depth)
-        {
-            if (window == ancestor)
+        for (AncestorWalk walk (x, display, window); walk.get() != 0; walk.up())
+            if (walk.get() == ancestor)
                 return true;
-
-            window = getParent (x, display, window).value_or (0);
-        }
 
         return false;
     }

@@ -94,29 +94,53 @@ namespace platform::x11
         }
     };
 
-    // Around the plug-in's own requests on one of its connections, which may name a window that
-    // has gone between two of them: the error goes to the plug-in's handler, which keeps it, and
-    // the request that met it leaves things as they were and returns its failure (a request that
+    // Before the plug-in's own requests on one of its connections, which may name a window that
+    // has gone between two of them: puts the plug-in's handler back in front should the host have
+    // installed one of its own since, so that the error goes to it, which keeps it, and the
+    // request that met it leaves things as they were and returns its failure (a request that
     // waits for its answer returns it at once; the error of one that does not arrives later, and
-    // is kept all the same). Nothing is swapped: the plug-in's handler only comes back in front
-    // should the host have installed one of its own since.
-    class ScopedErrorTrap
+    // is kept all the same).
+    inline void putErrorRoutingInFrontFor (Display* ownConnection)
     {
-    public:
-        ScopedErrorTrap (Xlib&, Display* displayToTrap)
-        {
-            jassert (isOwnConnection (displayToTrap));
-            juce::ignoreUnused (displayToTrap);
-            putErrorRoutingInFront();
-        }
-
-        ScopedErrorTrap (const ScopedErrorTrap&) = delete;
-        ScopedErrorTrap& operator= (const ScopedErrorTrap&) = delete;
-    };
+        jassert (isOwnConnection (ownConnection));
+        juce::ignoreUnused (ownConnection);
+        putErrorRoutingInFront();
+    }
 
     // The window's parent: 0 for a top-level window (a child of the root), none when the window
     // has gone.
     std::optional<::Window> getParent (Xlib& x, Display* display, ::Window window);
+
+    // A window and then its ancestors, nearest first, one parent asked of the server at a time.
+    // The walk ends past the top-level window (a child of the root), at a window that has gone,
+    // or 64 windows up: deeper than any window tree a desktop builds, and a bound should the tree
+    // change under the walk.
+    class AncestorWalk
+    {
+    public:
+        AncestorWalk (Xlib& xlib, Display* connection, ::Window start) :
+            x (xlib), display (connection), window (start)
+        {
+        }
+
+        // The window the walk is at: 0 once it has ended.
+        ::Window get() const { return window; }
+
+        // On to the parent: false, and at 0, once the walk has ended.
+        bool up();
+
+        // Whether the walk ended because the window it was at is a top-level one.
+        bool endedAtTopLevel() const { return topLevel; }
+
+    private:
+        static constexpr int mostWindows = 64;
+
+        Xlib& x;
+        Display* display;
+        ::Window window;
+        int windows = 1;
+        bool topLevel = false;
+    };
 
     // Whether one window is the other or lies inside it.
     bool isWithin (Xlib& x, Display* display, ::Window window, ::Window ancestor);

@@ -12,6 +12,7 @@
 #if JUCE_LINUX || JUCE_BSD
 #include "platform/XlibCalls.h"
 
+#include <dlfcn.h>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -198,5 +199,41 @@ namespace
         EXPECT_EQ (seenOn (host), 2) << "the plug-in's handler the host passes errors to still passes them on";
         HostHandler::passedTo() = nullptr;
     }
+
+#ifdef AURELLE_OTHER_X_ERROR_LIBRARY
+    // Another maker's library installs its handler over the plug-in's, the plug-in's next request
+    // puts its own back in front (and so remembers the library's beneath it), and the library
+    // puts back what it found, the plug-in's, before the host unloads it. Should the plug-in
+    // then call the library's handler where its code was, the host's next error ends the host.
+    TEST_F (XErrorRouting, theHostsErrorsReachItsHandlerAfterALibraryThatInstalledOneOverThePluginsIsUnloaded)
+    {
+        installHost (&HostHandler::handle);
+        instance.emplace();
+
+        auto* library = dlopen (AURELLE_OTHER_X_ERROR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE (library, nullptr) << dlerror();
+        using SetErrorHandler = XErrorHandler (*) (XErrorHandler);
+        const auto install = reinterpret_cast<void (*) (SetErrorHandler)> (dlsym (library, "otherLibraryInstallErrorHandler"));
+        const auto restore = reinterpret_cast<void (*)()> (dlsym (library, "otherLibraryRestoreErrorHandler"));
+        ASSERT_NE (install, nullptr);
+        ASSERT_NE (restore, nullptr);
+
+        install (x.setErrorHandler);
+        pluginConnections[0].failOnIt();
+        EXPECT_EQ (seenElsewhere(), 0) << "the plug-in's error reached the host's handler";
+        restore();
+        ASSERT_EQ (dlclose (library), 0);
+
+        failOnHostConnection();
+        EXPECT_EQ (seenOn (host), 1) << "the host's error did not reach its handler once the library was unloaded";
+        pluginConnections[0].failOnIt();
+        EXPECT_EQ (seenElsewhere(), 0) << "the plug-in's error reached the host's handler";
+
+        // The last instance puts back the handler it found last, the library's.
+        instance.reset();
+        failOnHostConnection();
+        EXPECT_EQ (seenOn (host), 2) << "the host's error did not reach its handler after the last instance";
+    }
+#endif
 } // namespace
 #endif

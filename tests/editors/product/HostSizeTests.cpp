@@ -52,11 +52,15 @@ namespace
             likeTheRest,
             // Slower than the editor's patience, on any machine: held until the editor asks for
             // something else, then it and that request are answered in the order they came.
-            heldUntilTheNextRequest
+            heldUntilTheNextRequest,
+            // The same, and held on until more than half the longest patience has passed since it
+            // came: so slow that twice as long would be more than the editor ever waits.
+            heldUntilTheNextRequestAndLonger
         };
 
         HostView (ambient::EditorBase& editorToHold, Answer hostAnswer, First firstAnswer = First::likeTheRest) :
-            editor (editorToHold), answer (hostAnswer), holdsTheFirst (firstAnswer == First::heldUntilTheNextRequest)
+            editor (editorToHold), answer (hostAnswer), holdsTheFirst (firstAnswer != First::likeTheRest),
+            holdsLonger (firstAnswer == First::heldUntilTheNextRequestAndLonger)
         {
             addAndMakeVisible (editor);
             setSize (editor.getWidth(), editor.getHeight());
@@ -85,12 +89,14 @@ namespace
                 if (!held)
                 {
                     held = requested;
+                    heldSince = juce::Time::getMillisecondCounter();
                     return;
                 }
 
                 holdsTheFirst = false;
-                answerLater (*std::exchange (held, std::nullopt));
-                answerLater (requested);
+                const auto first = *std::exchange (held, std::nullopt);
+                const auto longer = (juce::uint32) (ambient::HostSizeRequests::longestPatienceMilliseconds / ambient::HostSizeRequests::lateHostPatience + 1);
+                answerBothAfter (holdsLonger ? heldSince + longer : 0, first, requested);
             }
             else if (answer == Answer::atOnce)
                 setSize (requested.x, requested.y);
@@ -110,6 +116,27 @@ namespace
                                                  } });
         }
 
+        // Both in the order given, once the millisecond counter has reached the time.
+        void answerBothAfter (juce::uint32 due, juce::Point<int> first, juce::Point<int> second)
+        {
+            if (juce::Time::getMillisecondCounter() >= due)
+            {
+                answerLater (first);
+                answerLater (second);
+                return;
+            }
+
+            ++answersOnTheirWay;
+            juce::Timer::callAfterDelay ((int) (due - juce::Time::getMillisecondCounter()) + 1,
+                                         [view = SafePointer<HostView> (this), due, first, second]
+                                         {
+                                             if (view != nullptr)
+                                             {
+                                                 --view->answersOnTheirWay;
+                                                 view->answerBothAfter (due, first, second);
+                                             } });
+        }
+
         // Nothing is left to happen until the host's user resizes: no answer on its way, and no
         // timer of the editor's still to run (one that asks, or one that gives up waiting).
         bool hasSettled() const { return answersOnTheirWay == 0 && !editor.isWaitingForTheHost(); }
@@ -126,6 +153,8 @@ namespace
         ambient::EditorBase& editor;
         const Answer answer;
         bool holdsTheFirst;
+        const bool holdsLonger;
+        juce::uint32 heldSince = 0;
         int answerRounding = 0; // a host that answers a moment later may round the size its own way
         bool sizingEditor = false;
         int answersOnTheirWay = 0;
@@ -437,6 +466,28 @@ namespace
         EXPECT_EQ (dragTo ({ 1020 }), juce::Point<int> (1020, 393));
         EXPECT_EQ (dragTo ({ 1000, 960 }), juce::Point<int> (960, 370));
         EXPECT_EQ (host.requests.size(), 3u);
+    }
+
+    // One stall of a host under load, however long, makes the editor wait for that host's
+    // answers no longer than the longest patience from then on, and a request it refuses later
+    // still ends with the design inside its size.
+    TEST_F (ProductEditorSizes, aHostThatOnceAnsweredVeryLateIsWaitedForNoLongerThanTheLongestPatience)
+    {
+        using ambient::HostSizeRequests;
+        const auto& c = hostSizes[0];
+        HostView host (editor, HostView::Answer::never, HostView::First::heldUntilTheNextRequestAndLonger);
+        EXPECT_EQ (editor.getPatienceWithTheHost(), HostSizeRequests::answerMilliseconds);
+
+        host.hostResize (c.hostSize.x, c.hostSize.y);
+        ASSERT_TRUE (host.settle());
+
+        // The fitting size, back to the host's own, both taken long after, the fitting size
+        // again, refused, and back.
+        const std::vector<juce::Point<int>> expected{ c.fitting, c.hostSize, c.fitting, c.hostSize };
+        EXPECT_EQ (host.requests, expected);
+        EXPECT_EQ (editor.getPatienceWithTheHost(), HostSizeRequests::longestPatienceMilliseconds);
+        EXPECT_EQ (editor.getLocalBounds().getBottomRight(), c.hostSize);
+        EXPECT_EQ (editor.getContentBounds(), c.content);
     }
 
     // The window manager ends a drag by giving the window the size under the pointer once more,
