@@ -125,7 +125,7 @@ namespace ambient
         bool usesLayoutArrangement() const noexcept { return usesLayout; }
         juce::Rectangle<int> getDropHighlight() const noexcept { return dropHighlight; }
 
-        // How often the editor looks for window events left in Xlib's queue: about a frame.
+        // How often the editor looks for window events left waiting: about a frame.
         static constexpr int queuedWindowEventsMilliseconds = 30;
 
         static constexpr const char* sectionDiceHelp = "Randomize only this section, by the Random amount; undo restores it";
@@ -172,7 +172,8 @@ namespace ambient
         HostSizeRequests hostSizes{ *this };
         HostKeyboard hostKeyboard{ *this };
         // Window events that a request on JUCE's X connection made outside JUCE's own handling of
-        // them left in Xlib's queue wait no longer than one tick (platform/WindowEvents.h).
+        // them left in Xlib's queue, or that a host's run loop has not woken the plug-in for, wait
+        // no longer than one tick (platform/WindowEvents.h).
         vt::TimedCallback queuedWindowEvents{ []
                                               { platform::WindowEvents::deliverQueued(); } };
 

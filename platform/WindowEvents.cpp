@@ -29,9 +29,12 @@ namespace platform
         auto* const x = juce::X11Symbols::getInstance();
         int queued = 0;
 
+        // Also what has already arrived on the socket, read without waiting and without asking
+        // the server anything: a host's run loop is woken for the socket only as it turns
+        // readable, and some never are for a plug-in's.
         {
             const juce::XWindowSystemUtilities::ScopedXLock lock;
-            queued = x->xEventsQueued (display, QueuedAlready);
+            queued = x->xEventsQueued (display, QueuedAfterReading);
         }
 
         if (queued <= 0)

@@ -7,10 +7,15 @@
 #include <pluginterfaces/vst/ivstmessage.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <list>
 #include <map>
+#include <string>
 #include <utility>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 
 namespace aurelle_host
 {
@@ -132,6 +137,9 @@ namespace aurelle_host
             if (list.empty())
                 juce::LinuxEventLoop::registerFdCallback (fd, [this] (int ready)
                                                           {
+                                                              if (!wakesForWindowEvents && isWindowSystemConnection (ready))
+                                                                  return;
+
                                                               // A handler may change the registrations while it runs.
                                                               const auto now = handlers[ready];
                                                               for (auto* h : now)
@@ -188,7 +196,23 @@ namespace aurelle_host
             Linux::ITimerHandler* handler;
         };
 
+        // A connection to the X server is a local socket whose peer is the server's (its path
+        // names .X11-unix); the plug-in's message queue is a socket pair, whose peer has no name.
+        static bool isWindowSystemConnection (int fd)
+        {
+            sockaddr_un peer{};
+            socklen_t length = sizeof (peer);
+
+            if (getpeername (fd, reinterpret_cast<sockaddr*> (&peer), &length) != 0 || peer.sun_family != AF_UNIX)
+                return false;
+
+            const auto offset = offsetof (sockaddr_un, sun_path);
+            const std::string path (peer.sun_path, length > offset ? length - offset : 0);
+            return path.find (".X11-unix") != std::string::npos;
+        }
+
         DirectViewHost& host;
+        bool wakesForWindowEvents = true;
         std::map<Linux::FileDescriptor, std::vector<Linux::IEventHandler*>> handlers;
         std::list<TimerCall> timers;
     };
@@ -327,6 +351,12 @@ namespace aurelle_host
     bool DirectViewHost::isOpen() const noexcept
     {
         return module != nullptr && module->attached;
+    }
+
+    void DirectViewHost::setWakesForWindowEvents (bool wakes) noexcept
+    {
+        if (frame != nullptr)
+            frame->wakesForWindowEvents = wakes;
     }
 
     Vst::IEditController* DirectViewHost::getController() const noexcept

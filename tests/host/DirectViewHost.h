@@ -61,6 +61,11 @@ namespace aurelle_host
         // when the module did not load).
         Steinberg::Vst::IEditController* getController() const noexcept;
 
+        // Whether the host's run loop wakes the plug-in for its X connection's socket; while it
+        // does not, only the plug-in's messages and timers are serviced (as in a host whose loop
+        // is never woken for that socket, once a read elsewhere has emptied it).
+        void setWakesForWindowEvents (bool wakes) noexcept;
+
         // The sizes the view asked for, in order.
         const std::vector<juce::Point<int>>& getRequests() const noexcept { return requests; }
 

@@ -184,4 +184,23 @@ namespace
         EXPECT_DOUBLE_EQ (handler.edits[program->id], firstFactoryProgram);
         EXPECT_EQ (valueText (*controller, program->id), "Paper Booth");
     }
+
+    // A host whose run loop is never woken for the plug-in's X socket (as when a request made on
+    // that connection outside JUCE's handling of events has read what waited there into Xlib's
+    // queue) still gets the switch: the open editor hands the window events to JUCE from its own
+    // timer, which reaches the plug-in through its message queue, a socket the host's loop drives.
+    TEST_F (HostProgramSwitch, aSwitchFromThePresetBarReachesTheHostThoughItsLoopIsNeverWokenForWindowEvents)
+    {
+        ASSERT_TRUE (screen.hasTestExtension());
+        view->setWakesForWindowEvents (false);
+
+        clickAtDesign (view->getScreenArea(), 318, 18);
+
+        const auto answered = aurelle_host::pumpHostMessagesUntil ([&]
+                                                                   { return handler.edits.count (program->id) > 0; },
+                                                                   10000);
+        view->setWakesForWindowEvents (true);
+        ASSERT_TRUE (answered) << "the click on Next was never handled";
+        EXPECT_DOUBLE_EQ (handler.edits[program->id], 1.0 / program->stepCount);
+    }
 } // namespace
