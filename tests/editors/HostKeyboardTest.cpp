@@ -5,6 +5,7 @@
 
 #include "editors/HostKeyboard.h"
 #include "platform/KeyboardFocus.h"
+#include "tests/support/HostWindowWithPluginWindow.h"
 #include "tests/support/MessagePump.h"
 #include "tests/ui/RenderHarness.h"
 
@@ -18,22 +19,16 @@ namespace
 {
     // A host's window with the plug-in's window embedded in it and the editor inside that, as
     // JUCE's wrapper puts it in a host.
-    struct EditorInHost
+    struct EditorInHost : aurelle_test::HostWindowWithPluginWindow
     {
-        EditorInHost()
+        EditorInHost() :
+            HostWindowWithPluginWindow ({ 40, 40, 320, 200 })
         {
-            host.setBounds (40, 40, 320, 200);
-            host.addToDesktop (0);
-            host.setVisible (true);
-
-            pluginWindow.setBounds (0, 0, 320, 200);
-            pluginWindow.addToDesktop (0, host.getWindowHandle());
-            pluginWindow.setVisible (true);
             pluginWindow.addAndMakeVisible (editor);
             editor.setBounds (pluginWindow.getLocalBounds());
         }
 
-        juce::Component host, pluginWindow, editor;
+        juce::Component editor;
     };
 
 #if JUCE_WINDOWS

@@ -16,6 +16,7 @@
 #include "editors/EditorBase.h"
 #include "editors/HostKeyboard.h"
 #include "tests/editors/TestProcessors.h"
+#include "tests/support/HostWindowWithPluginWindow.h"
 #include "tests/support/MessagePump.h"
 #include "tests/ui/RenderHarness.h"
 #include "ui/KeyedComponentImage.h"
@@ -189,17 +190,11 @@ namespace
     // A host's window with the plug-in's window embedded in it and the editor inside that, as
     // JUCE's wrapper puts it in a host, with a button to click, a knob drawn from a kept picture
     // and the type box drawn by the kit's look.
-    struct EditorInHost
+    struct EditorInHost : aurelle_test::HostWindowWithPluginWindow
     {
-        EditorInHost()
+        EditorInHost() :
+            HostWindowWithPluginWindow ({ 40, 40, 500, 300 })
         {
-            host.setBounds (40, 40, 500, 300);
-            host.addToDesktop (0);
-            host.setVisible (true);
-
-            pluginWindow.setBounds (0, 0, 500, 300);
-            pluginWindow.addToDesktop (0, host.getWindowHandle());
-            pluginWindow.setVisible (true);
             pluginWindow.addAndMakeVisible (editor);
 
             editor.addAndMakeVisible (freeze);
@@ -217,7 +212,6 @@ namespace
             type.setSelectedId (1, juce::dontSendNotification);
         }
 
-        juce::Component host, pluginWindow;
         aurelle_test::editor_support::ParameterSetProcessor processor{ { aurelle_test::editor_support::ParameterKind::continuous } };
         PlainEditor editor{ processor };
         juce::TextButton freeze{ "Freeze" };

@@ -1,4 +1,5 @@
 #include "platform/WindowStacking.h"
+#include "tests/support/HostWindowWithPluginWindow.h"
 #include "tests/ui/RenderHarness.h"
 
 #include <gtest/gtest.h>
@@ -47,22 +48,16 @@ namespace
 
     // A host's window with a plug-in's editor embedded in it as a window of its own, the way a
     // host embeds a plug-in's view, and a component inside that editor.
-    struct HostWindowWithEmbeddedEditor
+    struct HostWindowWithEmbeddedEditor : aurelle_test::HostWindowWithPluginWindow
     {
-        HostWindowWithEmbeddedEditor()
+        HostWindowWithEmbeddedEditor() :
+            HostWindowWithPluginWindow ({ 40, 40, 320, 200 })
         {
-            host.setBounds (40, 40, 320, 200);
-            host.addToDesktop (0);
-            host.setVisible (true);
-
-            editor.setBounds (0, 0, 320, 200);
-            editor.addToDesktop (0, host.getWindowHandle());
-            editor.setVisible (true);
-            editor.addAndMakeVisible (bar);
+            pluginWindow.addAndMakeVisible (bar);
             bar.setBounds (10, 10, 100, 20);
         }
 
-        juce::Component host, editor, bar;
+        juce::Component bar;
     };
 
     TEST (WindowStacking, aDialogStaysInFrontOfTheHostWindowThatHoldsTheEditor)
