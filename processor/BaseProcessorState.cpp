@@ -259,6 +259,10 @@ namespace ambient
         readExtraState (extra);
         vary.readState (varyElement);
 
+        // The host's wrapper heard nothing of the values just set, and may still hold values told
+        // before the restore, which it would send as changes made after it.
+        hostValueRefresh.request();
+
         // The history is the message thread's; the follow-up may arrive after we are gone.
         juce::MessageManager::callAsync ([weak = juce::WeakReference<BaseProcessor> (this)]
                                          {
