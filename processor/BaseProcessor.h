@@ -147,6 +147,8 @@ namespace ambient
         platform::XErrorRouting xErrorRouting;
 
         juce::ValueTree copyLiveState();
+        // The restore itself: false, with nothing changed, when the chunk is not ours.
+        bool restoreState (const void* data, int sizeInBytes);
         void replaceExtraAndVary (juce::ValueTree& tree);
         void restartHistory();
 

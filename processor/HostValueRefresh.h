@@ -31,7 +31,8 @@ namespace ambient
         void listenerAdded (juce::AudioProcessorListener* listener) noexcept;
         void listenerRemoved (juce::AudioProcessorListener* listener) noexcept;
 
-        // Any thread, once the restored values are in the parameters.
+        // Any thread, once the restored values are in the parameters and the wrapper hears again
+        // (its setState has returned, or cannot have returned before the next block).
         void request() noexcept;
 
         // Audio thread, at the start of a block: allocates nothing and takes no lock. On the

@@ -74,8 +74,11 @@ namespace aurelle_host
             tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override
             {
                 const auto size = static_cast<int64> (data.getSize());
-                const auto base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? position
-                                                                               : size;
+                auto base = size; // kIBSeekEnd
+                if (mode == kIBSeekSet)
+                    base = 0;
+                else if (mode == kIBSeekCur)
+                    base = position;
                 position = juce::jlimit<int64> (0, size, base + pos);
                 if (result != nullptr)
                     *result = position;

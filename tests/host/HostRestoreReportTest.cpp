@@ -1,11 +1,12 @@
-// What a host hears from the plug-in in the first block after it restores a saved state, with
-// the calls made through the VST3 interfaces in the order Ardour makes them on reopening a
-// session: the program the session last chose is set through the program parameter, then the
-// saved state goes to the component and to the controller, then the engine runs a block. Such a
-// host takes every output parameter change in that block as an edit the plug-in made, and writes
-// it back over the restore; none may carry a value from before the restore. With no editor open
-// the host's thread is not the plug-in's message thread; with one open (its view attached to the
-// host's run loop) it is.
+// What a host hears from the plug-in in the blocks after it restores a saved state, with the
+// calls made through the VST3 interfaces in the order Ardour makes them on reopening a session:
+// the program the session last chose is set through the program parameter, then the saved state
+// goes to the component and to the controller, then the engine runs. Such a host takes every
+// output parameter change as an edit the plug-in made, and writes it back over the restore; none
+// may carry a value from before the restore, and every restored value is sent once more. With no
+// editor open the host's thread is not the plug-in's message thread, and one block follows; with
+// one open (its view attached to the host's run loop) it is, and the plug-in tells the host once
+// the host's message loop has come round, between blocks.
 
 #include "host/DirectPlugin.h"
 #include "host/DirectViewHost.h"
@@ -166,7 +167,7 @@ namespace
     };
 } // namespace
 
-TEST_P (HostRestoreReport, theBlockAfterARestoreSendsTheHostNoValueFromBeforeIt)
+TEST_P (HostRestoreReport, theBlocksAfterARestoreSendTheHostNoValueFromBeforeIt)
 {
     const auto& c = GetParam();
     const auto saved = savedSession();
@@ -225,30 +226,57 @@ TEST_P (HostRestoreReport, theBlockAfterARestoreSendsTheHostNoValueFromBeforeIt)
         EXPECT_NEAR (handler.editOf (size).value_or (-1.0), velvetHallSize, 1.0e-6) << "with the editor open the host gets the program's values as edits";
 
     auto expected = restored;
-    ParameterChangeList in, out;
+    ParameterChangeList automation;
     if (c.after == After::automationInTheBlock)
     {
-        in.add (size, automatedSize);
+        automation.add (size, automatedSize);
         expected[size] = automatedSize;
     }
 
-    // The engine's block, on the host's audio thread.
-    tresult processed = kResultFalse;
-    onAnotherThread ([&]
-                     { processed = plugin->process (&in, &out); });
-    ASSERT_EQ (processed, kResultTrue);
-
-    int sent = 0;
-    for (const auto& p : all)
+    // The engine's blocks, on the host's audio thread. A restore made off the plug-in's message
+    // thread is followed up in the first block after it; one made on it once the host's message
+    // loop has come round, which the host's loop turns between blocks let happen.
+    std::map<Vst::ParamID, int> sent;
+    const auto allSent = [&]
     {
-        if (const auto value = out.lastValueOf (p.id))
-        {
-            ++sent;
-            EXPECT_NEAR (*value, expected[p.id], 1.0e-6) << p.title << " was sent as a change the plug-in made";
-        }
-    }
+        for (const auto& p : all)
+            if (p.id != program && (p.flags & Vst::ParameterInfo::kIsBypass) == 0 && sent[p.id] == 0)
+                return false;
+        return true;
+    };
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    int blocks = 0;
 
-    std::cout << "[          ] " << sent << " values sent after the restore\n";
+    do
+    {
+        if (blocks > 0)
+            aurelle_host::pumpHostMessages (10);
+
+        ParameterChangeList none, out;
+        tresult processed = kResultFalse;
+        onAnotherThread ([&]
+                         { processed = plugin->process (blocks == 0 ? &automation : &none, &out); });
+        ASSERT_EQ (processed, kResultTrue);
+        ++blocks;
+
+        for (const auto& p : all)
+        {
+            if (const auto value = out.lastValueOf (p.id))
+            {
+                ++sent[p.id];
+                EXPECT_NEAR (*value, expected[p.id], 1.0e-6) << p.title << " was sent in block " << blocks << " as a change the plug-in made";
+            }
+        }
+    } while (c.editor == Editor::open && !allSent() && juce::Time::getMillisecondCounter() < deadline);
+
+    EXPECT_TRUE (allSent()) << "the plug-in did not tell the host every restored value again";
+    if (c.editor == Editor::closed)
+        EXPECT_EQ (blocks, 1);
+
+    int values = 0;
+    for (const auto& entry : sent)
+        values += entry.second;
+    std::cout << "[          ] " << values << " values sent in " << blocks << (blocks == 1 ? " block" : " blocks") << " after the restore\n";
     controller.setComponentHandler (nullptr);
 }
 

@@ -131,11 +131,14 @@ TEST_F (RealtimeSafety, theBlockAfterARestoreTellsTheHostWithoutAllocatingOrLock
         HostSide host;
         processor.addListener (&host);
         set ("size", 80.0f);
-        processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        // From a host's thread that is not the message thread, whose restore the next block
+        // follows up at once.
+        std::thread hostThread ([&]
+                                { processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize())); });
+        hostThread.join();
         for (auto& count : host.told)
             count = 0;
 
-        // The audio thread is not the message thread, where the telling is held back.
         aurelle_test::CallCounts counts;
         std::thread audio ([&]
                            {
