@@ -160,8 +160,8 @@ namespace ambient
     {
         const juce::ScopedNoDenormals noDenormals;
 
-        // First, so that it also reaches a host whose automation this block brought: what it
-        // tells is what the parameters hold after that automation.
+        // Before anything that returns early. The wrapper has applied this block's automation by
+        // now, so what the host is told is the value after it.
         hostValueRefresh.sendIfRequested (*this);
 
         const int numSamples = buffer.getNumSamples();

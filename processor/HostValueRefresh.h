@@ -31,13 +31,15 @@ namespace ambient
         void listenerAdded (juce::AudioProcessorListener* listener) noexcept;
         void listenerRemoved (juce::AudioProcessorListener* listener) noexcept;
 
-        // Any thread, once the restored values are in the parameters and the wrapper hears again
-        // (its setState has returned, or cannot have returned before the next block).
+        // Any thread, once the restored values are in the parameters and the wrapper's setState
+        // has returned, or returns before a block can see the request.
         void request() noexcept;
 
-        // Audio thread, at the start of a block: allocates nothing and takes no lock. On the
-        // message thread it waits for a block off it, since there the wrapper would call the
-        // host's performEdit from inside its process call.
+        // Audio thread, at the start of a block: allocates nothing and takes no lock. (JUCE
+        // 7.0.5's VST3 wrapper, told a value, asks whether it runs on the message thread, which
+        // takes JUCE's own brief lock, as it does for any value a plug-in sets off that thread.)
+        // On the message thread it waits for a block off it, since there the wrapper would call
+        // the host's performEdit from inside its process call.
         void sendIfRequested (juce::AudioProcessor& processor) noexcept;
 
     private:

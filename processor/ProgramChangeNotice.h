@@ -20,8 +20,8 @@ namespace ambient
     //
     // Only the notice is held back. While the program is applied on the message thread, every
     // parameter's beginEdit, performEdit and endEdit still reach the host from inside its call, as
-    // they should: that is how the host gets the program's values, and hosts take them without the
-    // lock they hold around a program change.
+    // they should: that is how the host gets the program's values, and Ardour takes them without
+    // the lock it holds around its program call.
     class ProgramChangeNotice final : private juce::AsyncUpdater
     {
     public:
