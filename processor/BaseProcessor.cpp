@@ -122,6 +122,18 @@ namespace ambient
         return input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono();
     }
 
+    void BaseProcessor::addListener (juce::AudioProcessorListener* listener)
+    {
+        juce::AudioProcessor::addListener (listener);
+        hostValueRefresh.listenerAdded (listener);
+    }
+
+    void BaseProcessor::removeListener (juce::AudioProcessorListener* listener)
+    {
+        hostValueRefresh.listenerRemoved (listener);
+        juce::AudioProcessor::removeListener (listener);
+    }
+
     std::atomic<float>* BaseProcessor::getValuePointer (const juce::String& parameterID)
     {
         if (const auto index = vary.indexOf (parameterID); index >= 0 && index < static_cast<int> (variedValues.size()))
@@ -148,6 +160,10 @@ namespace ambient
     {
         const juce::ScopedNoDenormals noDenormals;
 
+        // Before anything that returns early. The wrapper has applied this block's automation by
+        // now, so what the host is told is the value after it.
+        hostValueRefresh.sendIfRequested (*this);
+
         const int numSamples = buffer.getNumSamples();
         const int numChannels = buffer.getNumChannels();
         const int numInputs = getTotalNumInputChannels();
@@ -169,6 +185,13 @@ namespace ambient
         updateValueSlots();
 
         processAudio (buffer, midi);
+    }
+
+    void BaseProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+    {
+        // A host that bypasses the plug-in still sends what the wrapper was told last.
+        hostValueRefresh.sendIfRequested (*this);
+        juce::AudioProcessor::processBlockBypassed (buffer, midi);
     }
 
     void BaseProcessor::updateValueSlots() noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/XErrorRouting.h"
+#include "processor/HostValueRefresh.h"
 #include "processor/Program.h"
 #include "processor/ProgramChangeNotice.h"
 #include "processor/StateFormat.h"
@@ -41,7 +42,9 @@ namespace ambient
         const juce::String getName() const override;
         void releaseResources() override {}
         void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+        void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
         using juce::AudioProcessor::processBlock;
+        using juce::AudioProcessor::processBlockBypassed;
         double getTailLengthSeconds() const override { return tailSeconds; }
         bool acceptsMidi() const override { return false; }
         bool producesMidi() const override { return false; }
@@ -58,6 +61,11 @@ namespace ambient
         void setStateInformation (const void* data, int sizeInBytes) override;
 
         bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+        // Kept in step with the host's listeners, which a block after a restore tells once more
+        // what each parameter holds (see HostValueRefresh).
+        void addListener (juce::AudioProcessorListener* listener) override;
+        void removeListener (juce::AudioProcessorListener* listener) override;
 
         //==============================================================================
         // The product's audio, called at the end of every block that has at least two channels.
@@ -139,6 +147,8 @@ namespace ambient
         platform::XErrorRouting xErrorRouting;
 
         juce::ValueTree copyLiveState();
+        // The restore itself: false, with nothing changed, when the chunk is not ours.
+        bool restoreState (const void* data, int sizeInBytes);
         void replaceExtraAndVary (juce::ValueTree& tree);
         void restartHistory();
 
@@ -162,6 +172,7 @@ namespace ambient
 
         VaryEngine vary;
         ProgramChangeNotice programChangeNotice{ *this };
+        HostValueRefresh hostValueRefresh;
         VaryOffsets varyOffsets;
         std::uint32_t rngState = 0;
         std::vector<std::atomic<float>*> rawValues;

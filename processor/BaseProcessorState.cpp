@@ -189,10 +189,38 @@ namespace ambient
 
     void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
+        if (!restoreState (data, sizeInBytes))
+            return;
+
+        // The host's wrapper heard nothing of the values just set (JUCE 7.0.5's VST3 wrapper
+        // drops what it is told until its setState returns), and may still hold values told
+        // before the restore, which it would send as changes made after it; so the next block
+        // tells it again, once its setState has returned. A host restoring off the message thread
+        // returns as soon as this does. On the message thread the request waits for the message
+        // loop, which comes round only after the host's call, so that no block can tell the
+        // wrapper while it still drops what it hears.
+        const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+
+        if (!onMessageThread)
+            hostValueRefresh.request();
+
+        // The history is the message thread's; the follow-up may arrive after we are gone.
+        juce::MessageManager::callAsync ([weak = juce::WeakReference<BaseProcessor> (this), onMessageThread]
+                                         {
+            if (auto* processor = weak.get())
+            {
+                if (onMessageThread)
+                    processor->hostValueRefresh.request();
+                processor->restartHistory();
+            } });
+    }
+
+    bool BaseProcessor::restoreState (const void* data, int sizeInBytes)
+    {
         const auto xml = readStateChunk (data, sizeInBytes);
 
         if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (stateType.toString()))
-            return;
+            return false;
 
         auto restored = juce::ValueTree::fromXml (*xml);
         state_format::readNumbersFromText (restored);
@@ -258,11 +286,6 @@ namespace ambient
 
         readExtraState (extra);
         vary.readState (varyElement);
-
-        // The history is the message thread's; the follow-up may arrive after we are gone.
-        juce::MessageManager::callAsync ([weak = juce::WeakReference<BaseProcessor> (this)]
-                                         {
-            if (auto* processor = weak.get())
-                processor->restartHistory(); });
+        return true;
     }
 }

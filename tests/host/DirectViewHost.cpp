@@ -1,14 +1,12 @@
 #include "host/DirectViewHost.h"
 
-#include <pluginterfaces/base/ipluginbase.h>
+#include "host/DirectPlugin.h"
+
 #include <pluginterfaces/gui/iplugview.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <pluginterfaces/vst/ivstmessage.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <list>
 #include <map>
 #include <string>
@@ -26,15 +24,6 @@ namespace aurelle_host
         // Longer than the editor waits for an answer from a host it has not seen answer late and
         // settles a size together, many times over.
         constexpr int slowAnswerMilliseconds = 1200;
-
-        template <typename Interface>
-        Interface* queryFrom (FUnknown* object)
-        {
-            void* found = nullptr;
-            if (object == nullptr || object->queryInterface (Interface::iid.toTUID(), &found) != kResultOk)
-                return nullptr;
-            return static_cast<Interface*> (found);
-        }
 
         template <typename Interface>
         void releaseAndClear (Interface*& object)
@@ -217,12 +206,11 @@ namespace aurelle_host
         std::list<TimerCall> timers;
     };
 
-    // The module and the objects made from it, released in the reverse order of their making.
+    // The instance and its view, which goes first.
     struct DirectViewHost::Module
     {
-        using EntryFunction = bool (*) (void*);
-        using ExitFunction = bool (*)();
-        using FactoryFunction = IPluginFactory*(PLUGIN_API*) ();
+        explicit Module (const juce::File& file) :
+            plugin (file) {}
 
         ~Module()
         {
@@ -233,36 +221,9 @@ namespace aurelle_host
                 view->setFrame (nullptr);
             }
             releaseAndClear (view);
-
-            if (componentPoint != nullptr && controllerPoint != nullptr)
-            {
-                componentPoint->disconnect (controllerPoint);
-                controllerPoint->disconnect (componentPoint);
-            }
-            releaseAndClear (componentPoint);
-            releaseAndClear (controllerPoint);
-
-            if (controller != nullptr)
-                controller->terminate();
-            releaseAndClear (controller);
-
-            if (component != nullptr)
-                component->terminate();
-            releaseAndClear (component);
-            releaseAndClear (factory);
-
-            if (entered)
-                if (auto exit = (ExitFunction) library.getFunction ("ModuleExit"))
-                    exit();
         }
 
-        juce::DynamicLibrary library;
-        bool entered = false;
-        IPluginFactory* factory = nullptr;
-        Vst::IComponent* component = nullptr;
-        Vst::IEditController* controller = nullptr;
-        Vst::IConnectionPoint* componentPoint = nullptr;
-        Vst::IConnectionPoint* controllerPoint = nullptr;
+        DirectPlugin plugin;
         IPlugView* view = nullptr;
         bool attached = false;
     };
@@ -271,52 +232,15 @@ namespace aurelle_host
         answer (howToAnswer),
         window (std::make_unique<Window>()),
         frame (std::make_unique<Frame> (*this)),
-        module (std::make_unique<Module>())
+        module (std::make_unique<Module> (moduleFile))
     {
         auto& m = *module;
+        error = m.plugin.getError();
 
-        if (!m.library.open (moduleFile.getFullPathName()))
-        {
-            error = "cannot load " + moduleFile.getFullPathName();
+        if (error.isNotEmpty())
             return;
-        }
 
-        if (auto entry = (Module::EntryFunction) m.library.getFunction ("ModuleEntry"))
-            m.entered = entry (m.library.getNativeHandle());
-
-        auto getFactory = (Module::FactoryFunction) m.library.getFunction ("GetPluginFactory");
-        m.factory = getFactory != nullptr ? getFactory() : nullptr;
-
-        if (m.factory == nullptr)
-        {
-            error = "the module has no factory";
-            return;
-        }
-
-        for (int32 i = 0; i < m.factory->countClasses() && m.component == nullptr; ++i)
-        {
-            PClassInfo info;
-            if (m.factory->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, "Audio Module Class") == 0)
-                m.factory->createInstance (info.cid, Vst::IComponent::iid.toTUID(), (void**) &m.component);
-        }
-
-        TUID controllerClass{};
-        if (m.component == nullptr || m.component->initialize (nullptr) != kResultOk || m.component->getControllerClassId (controllerClass) != kResultOk || m.factory->createInstance (controllerClass, Vst::IEditController::iid.toTUID(), (void**) &m.controller) != kResultOk || m.controller == nullptr || m.controller->initialize (nullptr) != kResultOk)
-        {
-            error = "cannot make the component and its edit controller";
-            return;
-        }
-
-        // The two halves find each other through their connection points, as in any host.
-        m.componentPoint = queryFrom<Vst::IConnectionPoint> (m.component);
-        m.controllerPoint = queryFrom<Vst::IConnectionPoint> (m.controller);
-        if (m.componentPoint != nullptr && m.controllerPoint != nullptr)
-        {
-            m.componentPoint->connect (m.controllerPoint);
-            m.controllerPoint->connect (m.componentPoint);
-        }
-
-        m.view = m.controller->createView (Vst::ViewType::kEditor);
+        m.view = m.plugin.getController()->createView (Vst::ViewType::kEditor);
 
         if (m.view == nullptr || m.view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
         {
@@ -359,9 +283,14 @@ namespace aurelle_host
             frame->wakesForWindowEvents = wakes;
     }
 
+    DirectPlugin* DirectViewHost::getPlugin() const noexcept
+    {
+        return module != nullptr ? &module->plugin : nullptr;
+    }
+
     Vst::IEditController* DirectViewHost::getController() const noexcept
     {
-        return module != nullptr ? module->controller : nullptr;
+        return module != nullptr ? module->plugin.getController() : nullptr;
     }
 
     void DirectViewHost::resizeWindow (juce::Point<int> size)

@@ -19,6 +19,8 @@ namespace Steinberg::Vst
 // the editor does in such a host. X11 only.
 namespace aurelle_host
 {
+    class DirectPlugin;
+
     class DirectViewHost
     {
     public:
@@ -60,6 +62,8 @@ namespace aurelle_host
         // The instance's edit controller, for a test that calls it the way a host does (nullptr
         // when the module did not load).
         Steinberg::Vst::IEditController* getController() const noexcept;
+        // The instance itself, for a test that also runs its audio component.
+        DirectPlugin* getPlugin() const noexcept;
 
         // Whether the host's run loop wakes the plug-in for its X connection's socket; while it
         // does not, only the plug-in's messages and timers are serviced (as in a host whose loop

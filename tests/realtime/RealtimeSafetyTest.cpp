@@ -1,7 +1,10 @@
 #include "support/CallCounter.h"
 #include "support/ProcessorFixture.h"
 
+#include <array>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 using aurelle_test::ProcessorFixture;
 using aurelle_test::ScopedCallCounter;
@@ -91,6 +94,67 @@ TEST_F (RealtimeSafety, processingAllocatesNothingAndTakesNoLock)
         const auto counts = countBlocks (200);
         EXPECT_EQ (counts.allocations, 0);
         EXPECT_EQ (counts.locks, 0);
+    }
+}
+
+TEST_F (RealtimeSafety, theBlockAfterARestoreTellsTheHostWithoutAllocatingOrLocking)
+{
+    // A host's side of the processor, as JUCE's VST3 wrapper listens: counts what each
+    // parameter is told, into storage that exists before the block.
+    struct HostSide final : juce::AudioProcessorListener
+    {
+        std::array<std::atomic<int>, 64> told{};
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        {
+            if (index >= 0 && static_cast<size_t> (index) < told.size())
+                ++told[static_cast<size_t> (index)];
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    };
+
+    struct Case
+    {
+        const char* name;
+        bool bypassed;
+    };
+
+    const Case cases[] = { { "processed", false }, { "bypassed", true } };
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const auto parameterCount = static_cast<size_t> (processor.getParameters().size());
+    ASSERT_LE (parameterCount, HostSide{}.told.size());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        HostSide host;
+        processor.addListener (&host);
+        set ("size", 80.0f);
+        // From a host's thread that is not the message thread, whose restore the next block
+        // follows up at once.
+        std::thread hostThread ([&]
+                                { processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize())); });
+        hostThread.join();
+        for (auto& count : host.told)
+            count = 0;
+
+        aurelle_test::CallCounts counts;
+        std::thread audio ([&]
+                           {
+            const ScopedCallCounter counter;
+            if (c.bypassed)
+                processor.processBlockBypassed (buffer, midi);
+            else
+                processor.processBlock (buffer, midi);
+            counts = counter.counts(); });
+        audio.join();
+        processor.removeListener (&host);
+
+        EXPECT_EQ (counts.allocations, 0);
+        EXPECT_EQ (counts.locks, 0);
+        for (size_t i = 0; i < parameterCount; ++i)
+            EXPECT_EQ (host.told[i].load(), 1) << "parameter " << i << " was not told once";
     }
 }
 
