@@ -14,9 +14,10 @@ namespace platform
     {
         // Hands the events Xlib already holds for JUCE's connection, and those already on its
         // socket, to JUCE's handling of them, as its loop would once the socket turned readable;
-        // waits for nothing and asks the server nothing, and does nothing when there are none. From a message or a timer, never from inside the
-        // handling of a window event (a press would be handled inside the handling of the one
-        // before it); on any other thread than the message thread it does nothing.
+        // waits for nothing and asks the server nothing, and does nothing when there are none.
+        // From a message or a timer, never from inside the handling of a window event (a press
+        // would be handled inside the handling of the one before it); on any other thread than
+        // the message thread it does nothing.
         static void deliverQueued();
     };
 } // namespace platform
