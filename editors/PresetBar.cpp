@@ -240,6 +240,13 @@ namespace ambient
         if (auto* top = getTopLevelComponent(); top != nullptr && vt::isShownInWindow (*top))
         {
             window.centreAroundComponent (top, window.getWidth(), window.getHeight());
+            // A JUCE window is on the desktop from its construction, and every step of its layout
+            // since moved its native window again before it was ever shown. Under a window
+            // manager on a busy machine the last of those moves can be lost, leaving the dialog
+            // where an earlier step put it: cut to its title, or off the editor. A native window
+            // made anew here is shown with its one final place and size.
+            window.removeFromDesktop();
+            window.addToDesktop();
             // Modal over the editor: hidden behind the host's windows it would leave the editor
             // ignoring every click with nothing on screen saying why.
             platform::keepInFrontOf (window, *this);

@@ -166,7 +166,8 @@ namespace
     }
 
     // A window manager focuses a new window when it maps it, and in whatever order with the
-    // plug-in's own first focus: every time, the name is what the keys reach.
+    // plug-in's own first focus: every time, the dialog opens whole over the editor and the name
+    // is what the keys reach.
     TEST_F (HostedSaveDialog, underAWindowManagerTypingAtOnceSavesEveryTime)
     {
         ASSERT_TRUE (screen.hasTestExtension());
@@ -190,7 +191,12 @@ namespace
             }
             waitForStableScreen (*window);
 
-            ASSERT_NE (openSaveDialog (*window), 0u) << "no save dialog with the keyboard focus on the screen";
+            const auto dialog = openSaveDialog (*window);
+            ASSERT_NE (dialog, 0u) << "no save dialog with the keyboard focus on the screen";
+            const auto dialogArea = screen.getWindowArea (dialog);
+            EXPECT_TRUE (window->getScreenArea().contains (dialogArea.getCentre()))
+                << "the dialog opened at " << dialogArea.toString() << ", not over the editor at "
+                << window->getScreenArea().toString();
             expectTypingSaves (name);
         }
     }
