@@ -1,5 +1,7 @@
 #include "host/DirectPlugin.h"
 
+#include "host/OwnedByTheTest.h"
+
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
 
@@ -29,26 +31,12 @@ namespace aurelle_host
         }
 
         // A host's stream over bytes in memory, read from the start or written at the end.
-        struct MemoryStream final : public IBStream
+        // Owned by the caller, on its stack.
+        struct MemoryStream final : public OwnedByTheTest<IBStream>
         {
             MemoryStream() = default;
             explicit MemoryStream (const juce::MemoryBlock& bytes) :
                 data (bytes) {}
-
-            tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-            {
-                if (FUnknownPrivate::iidEqual (iid, IBStream::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-                {
-                    *object = static_cast<IBStream*> (this);
-                    return kResultOk;
-                }
-                *object = nullptr;
-                return kNoInterface;
-            }
-
-            // Owned by the caller, on its stack.
-            uint32 PLUGIN_API addRef() override { return 1000; }
-            uint32 PLUGIN_API release() override { return 1000; }
 
             tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
             {

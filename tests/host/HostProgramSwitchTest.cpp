@@ -7,6 +7,7 @@
 #include "host/DirectViewHost.h"
 #include "host/EditorDesign.h"
 #include "host/HostedEditorFixture.h"
+#include "host/OwnedByTheTest.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
@@ -22,24 +23,8 @@ namespace
 
     // The host's side of the edit controller: records what the plug-in tells it, and whether a
     // restart came while the host was inside one of its own calls to the controller.
-    struct RecordingComponentHandler final : public Vst::IComponentHandler
+    struct RecordingComponentHandler final : public aurelle_host::OwnedByTheTest<Vst::IComponentHandler>
     {
-        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-        {
-            if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-            {
-                *object = static_cast<Vst::IComponentHandler*> (this);
-                return kResultOk;
-            }
-
-            *object = nullptr;
-            return kNoInterface;
-        }
-
-        // Owned by the test, not counted.
-        uint32 PLUGIN_API addRef() override { return 1000; }
-        uint32 PLUGIN_API release() override { return 1000; }
-
         tresult PLUGIN_API beginEdit (Vst::ParamID) override { return kResultOk; }
         tresult PLUGIN_API endEdit (Vst::ParamID) override { return kResultOk; }
 

@@ -11,6 +11,7 @@
 #include "host/DirectPlugin.h"
 #include "host/DirectViewHost.h"
 #include "host/EditorHostWindow.h"
+#include "host/OwnedByTheTest.h"
 #include "host/ParameterChangeList.h"
 
 #include <gtest/gtest.h>
@@ -39,21 +40,8 @@ namespace
 
     // The host's side of the controller. With no editor open the plug-in's own message thread
     // may call it too.
-    struct ComponentHandler final : public Vst::IComponentHandler
+    struct ComponentHandler final : public aurelle_host::OwnedByTheTest<Vst::IComponentHandler>
     {
-        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-        {
-            if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-            {
-                *object = static_cast<Vst::IComponentHandler*> (this);
-                return kResultOk;
-            }
-            *object = nullptr;
-            return kNoInterface;
-        }
-
-        uint32 PLUGIN_API addRef() override { return 1000; }
-        uint32 PLUGIN_API release() override { return 1000; }
         tresult PLUGIN_API beginEdit (Vst::ParamID) override { return kResultOk; }
         tresult PLUGIN_API endEdit (Vst::ParamID) override { return kResultOk; }
         tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }

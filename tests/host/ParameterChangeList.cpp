@@ -6,25 +6,11 @@ namespace aurelle_host
 {
     using namespace Steinberg;
 
-    class ParameterChangeList::Queue final : public Vst::IParamValueQueue
+    class ParameterChangeList::Queue final : public OwnedByTheTest<Vst::IParamValueQueue>
     {
     public:
         explicit Queue (Vst::ParamID idToUse) :
             id (idToUse) {}
-
-        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
-        {
-            if (FUnknownPrivate::iidEqual (iid, Vst::IParamValueQueue::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-            {
-                *object = static_cast<Vst::IParamValueQueue*> (this);
-                return kResultOk;
-            }
-            *object = nullptr;
-            return kNoInterface;
-        }
-
-        uint32 PLUGIN_API addRef() override { return 1000; }
-        uint32 PLUGIN_API release() override { return 1000; }
 
         Vst::ParamID PLUGIN_API getParameterId() override { return id; }
         int32 PLUGIN_API getPointCount() override { return static_cast<int32> (points.size()); }
@@ -74,17 +60,6 @@ namespace aurelle_host
                 if (const auto value = queue->lastValue())
                     last = value;
         return last;
-    }
-
-    tresult PLUGIN_API ParameterChangeList::queryInterface (const TUID iid, void** object)
-    {
-        if (FUnknownPrivate::iidEqual (iid, Vst::IParameterChanges::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-        {
-            *object = static_cast<Vst::IParameterChanges*> (this);
-            return kResultOk;
-        }
-        *object = nullptr;
-        return kNoInterface;
     }
 
     int32 PLUGIN_API ParameterChangeList::getParameterCount()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/OwnedByTheTest.h"
+
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <memory>
@@ -10,7 +12,7 @@
 // the plug-in's own changes coming out. Not reference counted: the test owns it.
 namespace aurelle_host
 {
-    class ParameterChangeList final : public Steinberg::Vst::IParameterChanges
+    class ParameterChangeList final : public OwnedByTheTest<Steinberg::Vst::IParameterChanges>
     {
     public:
         ParameterChangeList();
@@ -24,10 +26,6 @@ namespace aurelle_host
 
         // The value the list ends with for that parameter, if it holds one.
         std::optional<double> lastValueOf (Steinberg::Vst::ParamID id) const;
-
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override;
-        Steinberg::uint32 PLUGIN_API addRef() override { return 1000; }
-        Steinberg::uint32 PLUGIN_API release() override { return 1000; }
 
         Steinberg::int32 PLUGIN_API getParameterCount() override;
         Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override;
