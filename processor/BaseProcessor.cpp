@@ -126,10 +126,12 @@ namespace ambient
     {
         juce::AudioProcessor::addListener (listener);
         hostValueRefresh.listenerAdded (listener);
+        editControllerRefresh.listenerAdded (listener);
     }
 
     void BaseProcessor::removeListener (juce::AudioProcessorListener* listener)
     {
+        editControllerRefresh.listenerRemoved (listener);
         hostValueRefresh.listenerRemoved (listener);
         juce::AudioProcessor::removeListener (listener);
     }

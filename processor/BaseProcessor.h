@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/XErrorRouting.h"
+#include "processor/EditControllerRefresh.h"
 #include "processor/HostValueRefresh.h"
 #include "processor/Program.h"
 #include "processor/ProgramChangeNotice.h"
@@ -62,8 +63,10 @@ namespace ambient
 
         bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-        // Kept in step with the host's listeners, which a block after a restore tells once more
-        // what each parameter holds (see HostValueRefresh).
+        // Kept in step with the host's listeners: a block after a restore tells them once more
+        // what each parameter holds (see HostValueRefresh), and a program switch brings JUCE's
+        // VST3 edit controller up to date before the host is asked to re-read it (see
+        // ProgramChangeNotice).
         void addListener (juce::AudioProcessorListener* listener) override;
         void removeListener (juce::AudioProcessorListener* listener) override;
 
@@ -171,7 +174,8 @@ namespace ambient
         void parameterGestureChanged (int, bool) override {}
 
         VaryEngine vary;
-        ProgramChangeNotice programChangeNotice{ *this };
+        EditControllerRefresh editControllerRefresh;
+        ProgramChangeNotice programChangeNotice{ *this, editControllerRefresh };
         HostValueRefresh hostValueRefresh;
         VaryOffsets varyOffsets;
         std::uint32_t rngState = 0;

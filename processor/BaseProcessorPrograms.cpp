@@ -28,6 +28,8 @@ namespace ambient
         if (static_cast<size_t> (static_cast<unsigned> (index)) >= programs.size())
             return;
 
+        programChangeNotice.switchStarting();
+
         performUndoableAction ([this, index]
                                {
             const auto& program = programs[static_cast<size_t> (index)];
@@ -57,7 +59,7 @@ namespace ambient
             programApplied (index);
             vary.readState (juce::ValueTree()); });
 
-        programChangeNotice.post();
+        programChangeNotice.switchApplied();
     }
 
     juce::String BaseProcessor::getCurrentPresetName() const

@@ -2,8 +2,9 @@
 
 namespace ambient
 {
-    ProgramChangeNotice::ProgramChangeNotice (juce::AudioProcessor& processorToWatch) :
-        processor (processorToWatch)
+    ProgramChangeNotice::ProgramChangeNotice (juce::AudioProcessor& processorToWatch, EditControllerRefresh& controllersToRefresh) :
+        processor (processorToWatch),
+        controllers (controllersToRefresh)
     {
     }
 
@@ -12,16 +13,29 @@ namespace ambient
         cancelPendingUpdate();
     }
 
-    void ProgramChangeNotice::post()
+    void ProgramChangeNotice::switchStarting() noexcept
     {
-        if (juce::MessageManager::existsAndIsCurrentThread())
-            triggerAsyncUpdate();
-        else
-            handleAsyncUpdate();
+        ++switchesUnderWay;
+    }
+
+    void ProgramChangeNotice::switchApplied()
+    {
+        if (!juce::MessageManager::existsAndIsCurrentThread())
+            controllersLagBehind = true;
+
+        --switchesUnderWay;
+        triggerAsyncUpdate();
     }
 
     void ProgramChangeNotice::handleAsyncUpdate()
     {
+        // That switch posts again once it has set every value.
+        if (switchesUnderWay.load() > 0)
+            return;
+
+        if (controllersLagBehind.exchange (false))
+            controllers.refresh();
+
         processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
     }
 } // namespace ambient

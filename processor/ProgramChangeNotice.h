@@ -1,40 +1,53 @@
 #pragma once
 
+#include "processor/EditControllerRefresh.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
 
 namespace ambient
 {
-    // Tells the host that the current program changed (JUCE's restartComponent), without making
-    // that call into a host that is still inside the call that changed it. A host that chooses a
-    // program through its program parameter on its message thread (Ardour does, with its own lock
-    // held around the call) is still inside that call when the plug-in applies the program, and
-    // JUCE 7.0.5's VST3 wrapper, told of the change then, still reads the parameter's old value
-    // and calls the host's restartComponent at once: a host whose restartComponent takes the same
-    // lock (Ardour before 8.7) waits on itself for ever. So on the message thread the notice is
-    // delivered from the message loop once the call has returned: a switch the host made through
-    // its parameter then finds the value stored and asks nothing more, and one the host did not
-    // make (the preset bar, the preset menu) reaches it as before, a message later. On any other
-    // thread the wrapper defers the host's restart to the message thread itself, and the notice
-    // goes at once, while the program parameter still reads the old value: that is what makes the
-    // wrapper ask such a host to read the new settings back.
+    // Tells the host that the current program changed (JUCE's restartComponent), from the message
+    // loop, never from inside the call that changed it.
     //
-    // Only the notice is held back. While the program is applied on the message thread, every
-    // parameter's beginEdit, performEdit and endEdit still reach the host from inside its call, as
-    // they should: that is how the host gets the program's values, and Ardour takes them without
-    // the lock it holds around its program call.
+    // A host that chooses a program through its program parameter on JUCE's message thread
+    // (Ardour does, with its own lock held around the call) is still inside that call when the
+    // plug-in applies the program; JUCE 7.0.5's VST3 wrapper, told of the change then, still reads
+    // the parameter's old value and calls the host's restartComponent at once, and a host whose
+    // restartComponent takes the same lock (Ardour before 8.7) waits on itself for ever. Delivered
+    // once the call has returned, the notice finds the host's value stored and asks nothing more;
+    // one for a switch the host did not make (the preset bar, the preset menu) reaches it as
+    // before, a message later. Only the notice is held back: every parameter's beginEdit,
+    // performEdit and endEdit still reach the host from inside its call, which is how it gets the
+    // program's values.
+    //
+    // Off the message thread (a host's own thread while JUCE's message thread is its own), the
+    // wrapper keeps the program's values for the next process call's output changes and its edit
+    // controller still holds the old ones. Asking the host to re-read its values then (as the
+    // wrapper would, told of the switch while the program parameter reads the old value) lets a
+    // host that already heard the new values from a process call take the old ones back from the
+    // controller and send them in again. So the notice waits for the message thread there too,
+    // and the controllers read every value before anything is asked of the host.
     class ProgramChangeNotice final : private juce::AsyncUpdater
     {
     public:
-        explicit ProgramChangeNotice (juce::AudioProcessor& processorToWatch);
+        ProgramChangeNotice (juce::AudioProcessor& processorToWatch, EditControllerRefresh& controllersToRefresh);
         ~ProgramChangeNotice() override;
 
-        // Any thread; on the message thread, several posts before the delivery make one notice.
-        void post();
+        // Around one switch, on whichever thread makes it: the notice follows once every value
+        // is set, and none goes out while a switch on another thread is half applied. Several
+        // switches before the delivery make one notice.
+        void switchStarting() noexcept;
+        void switchApplied();
 
     private:
         void handleAsyncUpdate() override;
 
         juce::AudioProcessor& processor;
+        EditControllerRefresh& controllers;
+        std::atomic<int> switchesUnderWay{ 0 };
+        std::atomic<bool> controllersLagBehind{ false };
 
         JUCE_DECLARE_NON_COPYABLE (ProgramChangeNotice)
     };

@@ -151,3 +151,62 @@ TEST_F (Programs, aSwitchFromAnotherThreadHappensWithoutAHistoryEntry)
     EXPECT_FLOAT_EQ (value ("size"), 22.0f);
     EXPECT_EQ (processor.getHistorySize(), 1);
 }
+
+// Off the message thread JUCE's VST3 wrapper holds the values a switch sets for the next process
+// call, so the host may be told of the switch only from the message thread, and never while a
+// switch on another thread is half applied: its edit controller would hand the host a mixture.
+TEST_F (Programs, aSwitchFromAnotherThreadTellsTheHostFromTheMessageThreadOnceNoSwitchIsHalfApplied)
+{
+    struct HeldOnTheHostsThread final : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override
+        {
+            if (juce::MessageManager::existsAndIsCurrentThread())
+                return;
+            inside.signal();
+            go.wait (10000);
+        }
+        void parameterGestureChanged (int, bool) override {}
+        juce::WaitableEvent inside, go;
+    } held;
+
+    struct WhereTold final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.programChanged)
+                onMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
+        }
+        std::vector<bool> onMessageThread;
+    } told;
+    processor.addListener (&told);
+
+    // Glass Plate's notice waits for the message loop while another thread is inside Velvet Hall.
+    processor.setCurrentProgram (5);
+    auto* size = processor.getParameters()[0];
+    size->addListener (&held);
+    std::thread hostThread ([this]
+                            { processor.setCurrentProgram (4); });
+    ASSERT_TRUE (held.inside.wait (10000));
+
+    auto markerRan = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([markerRan]
+                                     { *markerRan = true; });
+    ASSERT_TRUE (pumpMessagesUntil ([markerRan]
+                                    { return *markerRan; },
+                                    10000));
+    EXPECT_TRUE (told.onMessageThread.empty()) << "the host was told while Velvet Hall was half applied";
+
+    held.go.signal();
+    hostThread.join();
+    size->removeListener (&held);
+    EXPECT_TRUE (told.onMessageThread.empty()) << "the host was told from the thread that switched";
+
+    ASSERT_TRUE (pumpMessagesUntil ([&told]
+                                    { return !told.onMessageThread.empty(); },
+                                    10000));
+    EXPECT_EQ (told.onMessageThread, std::vector<bool> ({ true }));
+    EXPECT_FLOAT_EQ (value ("size"), 62.0f);
+    processor.removeListener (&told);
+}
