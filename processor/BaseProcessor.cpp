@@ -165,6 +165,7 @@ namespace ambient
         // Before anything that returns early. The wrapper has applied this block's automation by
         // now, so what the host is told is the value after it.
         hostValueRefresh.sendIfRequested (*this);
+        programChangeNotice.blockStarting();
 
         const int numSamples = buffer.getNumSamples();
         const int numChannels = buffer.getNumChannels();
@@ -193,6 +194,7 @@ namespace ambient
     {
         // A host that bypasses the plug-in still sends what the wrapper was told last.
         hostValueRefresh.sendIfRequested (*this);
+        programChangeNotice.blockStarting();
         juce::AudioProcessor::processBlockBypassed (buffer, midi);
     }
 

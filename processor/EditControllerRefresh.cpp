@@ -24,6 +24,12 @@ namespace ambient
         }
     }
 
+    bool EditControllerRefresh::hasControllers() const
+    {
+        const juce::ScopedLock hold (lock);
+        return !controllers.empty();
+    }
+
     void EditControllerRefresh::refresh()
     {
         for (size_t i = 0;; ++i)

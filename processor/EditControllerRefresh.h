@@ -32,13 +32,15 @@ namespace ambient
         void listenerAdded (juce::AudioProcessorListener* listener);
         void listenerRemoved (juce::AudioProcessorListener* listener);
 
+        bool hasControllers() const;
+
         // JUCE's message thread only, outside any call from the host. Each controller is held by
         // a reference of its own while it works, so a host releasing it meanwhile does not pull it
         // away; one the host has terminated has no processor and no host left to tell.
         void refresh();
 
     private:
-        juce::CriticalSection lock;
+        mutable juce::CriticalSection lock;
         std::vector<Steinberg::Vst::IEditController*> controllers;
 
         JUCE_DECLARE_NON_COPYABLE (EditControllerRefresh)

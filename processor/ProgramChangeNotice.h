@@ -28,8 +28,13 @@ namespace ambient
     // wrapper would, told of the switch while the program parameter reads the old value) lets a
     // host that already heard the new values from a process call take the old ones back from the
     // controller and send them in again. So the notice waits for the message thread there too,
-    // and the controllers read every value before anything is asked of the host.
-    class ProgramChangeNotice final : private juce::AsyncUpdater
+    // and the controllers read every value before anything is asked of the host. It also waits
+    // until the host has finished a process call that told it the program's values (the start
+    // of the next call shows it), or for a while if the host runs none: a host that compares the
+    // values it re-reads with the ones it holds (Ardour 7) takes every difference as an edit of
+    // the user's, and would mark the program it has just loaded as modified.
+    class ProgramChangeNotice final : private juce::AsyncUpdater,
+                                      private juce::Timer
     {
     public:
         ProgramChangeNotice (juce::AudioProcessor& processorToWatch, EditControllerRefresh& controllersToRefresh);
@@ -41,13 +46,22 @@ namespace ambient
         void switchStarting() noexcept;
         void switchApplied();
 
+        // Audio thread, at the start of every process call, bypassed or not: allocates nothing
+        // and takes no lock.
+        void blockStarting() noexcept { blocksStarted.fetch_add (1, std::memory_order_release); }
+
     private:
         void handleAsyncUpdate() override;
+        void timerCallback() override;
+        bool hostHasHeardTheSwitch() const;
 
         juce::AudioProcessor& processor;
         EditControllerRefresh& controllers;
         std::atomic<int> switchesUnderWay{ 0 };
         std::atomic<bool> controllersLagBehind{ false };
+        std::atomic<juce::uint32> blocksStarted{ 0 };
+        std::atomic<juce::uint32> blocksAtSwitch{ 0 };
+        std::atomic<juce::uint32> switchTime{ 0 };
 
         JUCE_DECLARE_NON_COPYABLE (ProgramChangeNotice)
     };

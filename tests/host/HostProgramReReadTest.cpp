@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -84,25 +85,18 @@ namespace
         tresult PLUGIN_API restartComponent (int32 flags) override
         {
             std::unique_lock<std::mutex> hold (lock);
-            waiting = true;
+            const auto readFirst = holding == Hold::afterItsRead;
+            if (readFirst)
+                reRead (flags);
+
+            waiting = holding != Hold::no;
             changed.notify_all();
             changed.wait (hold, [this]
-                          { return !holding; });
+                          { return holding == Hold::no; });
             waiting = false;
 
-            if ((flags & Vst::kParamValuesChanged) != 0)
-            {
-                for (auto& [id, value] : heard)
-                {
-                    const auto now = controller.getParamNormalized (id);
-                    if (now != value)
-                    {
-                        toSend.emplace_back (id, now);
-                        value = now;
-                    }
-                }
-                ++reReads;
-            }
+            if (!readFirst)
+                reRead (flags);
 
             changed.notify_all();
             return kResultOk;
@@ -157,24 +151,32 @@ namespace
             return sent;
         }
 
-        void holdRestarts()
+        // The next restart waits in the host until released: before it reads the controller (the
+        // host's re-read comes late), or after (the plug-in's message thread is kept busy).
+        enum class Hold
+        {
+            no,
+            beforeItsRead,
+            afterItsRead
+        };
+
+        void holdRestarts (Hold how)
         {
             const std::lock_guard<std::mutex> hold (lock);
-            holding = true;
+            holding = how;
         }
 
         void releaseRestarts()
         {
             const std::lock_guard<std::mutex> hold (lock);
-            holding = false;
+            holding = Hold::no;
             changed.notify_all();
         }
 
-        bool waitForARestartHeld()
+        bool isARestartHeld()
         {
-            std::unique_lock<std::mutex> hold (lock);
-            return changed.wait_for (hold, std::chrono::milliseconds (patienceMilliseconds), [this]
-                                     { return waiting; });
+            const std::lock_guard<std::mutex> hold (lock);
+            return waiting;
         }
 
         bool waitForReReads (int count)
@@ -196,18 +198,47 @@ namespace
             return reReads;
         }
 
+        // What its re-reads found to send back: Ardour 7 takes each such value as an edit of the
+        // user's and marks the program it has just loaded as modified.
+        int getDifferences()
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            return differences;
+        }
+
         Vst::ParamID programID = Vst::kNoParamId;
         std::map<Vst::ParamID, juce::String> titles;
 
     private:
+        // Ardour's answer: every value the controller holds that differs from what it last heard
+        // goes back in with the next process call.
+        void reRead (int32 flags)
+        {
+            if ((flags & Vst::kParamValuesChanged) == 0)
+                return;
+
+            for (auto& [id, value] : heard)
+            {
+                const auto now = controller.getParamNormalized (id);
+                if (now != value)
+                {
+                    toSend.emplace_back (id, now);
+                    value = now;
+                    ++differences;
+                }
+            }
+            ++reReads;
+        }
+
         Vst::IEditController& controller;
         std::mutex lock;
         std::condition_variable changed;
         std::map<Vst::ParamID, double> heard;
         std::vector<std::pair<Vst::ParamID, double>> toSend;
-        bool holding = false;
+        Hold holding = Hold::no;
         bool waiting = false;
         int reReads = 0;
+        int differences = 0;
     };
 
     Vst::ParamID idOf (Vst::IEditController& controller, const juce::String& title)
@@ -215,8 +246,7 @@ namespace
         for (int32 i = 0; i < controller.getParameterCount(); ++i)
         {
             Vst::ParameterInfo info{};
-            if (controller.getParameterInfo (i, info) == kResultOk
-                && juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.title))) == title)
+            if (controller.getParameterInfo (i, info) == kResultOk && juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.title))) == title)
                 return info.id;
         }
         ADD_FAILURE() << "the controller has no parameter " << title;
@@ -242,8 +272,9 @@ namespace
 
     enum class Order
     {
+        engineRunning, // process calls one after another, the host's read at once when asked
         processThenReRead, // the host's read is held until the process call has run
-        reReadThenProcess,
+        reReadThenProcess, // the host runs no process call until it has been asked to re-read
         processWhileThePluginsThreadIsHeld // the plug-in's message thread is held inside the host's answer to an earlier program
     };
 
@@ -260,6 +291,20 @@ namespace
     {
     };
 } // namespace
+
+// The host's engine: process calls one after another until the condition holds.
+bool processUntil (ReReadingHost& host, DirectPlugin& plugin, const std::function<bool()>& condition)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (patienceMilliseconds);
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        host.process (plugin);
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return true;
+}
 
 TEST_P (HostProgramReRead, aProgramTheHostChoosesOffTheMessageThreadTakesEffectAndStays)
 {
@@ -285,19 +330,21 @@ TEST_P (HostProgramReRead, aProgramTheHostChoosesOffTheMessageThreadTakesEffectA
         ASSERT_NEAR (processorValues (plugin)["size"], automatedSize * 100.0, 1.0e-3);
     }
 
+    const auto heldHere = [&host]
+    { return host.isARestartHeld(); };
     int reReadsBefore = 0;
+
+    if (c.order == Order::processThenReRead)
+        host.holdRestarts (ReReadingHost::Hold::beforeItsRead);
+
     if (c.order == Order::processWhileThePluginsThreadIsHeld)
     {
+        host.holdRestarts (ReReadingHost::Hold::afterItsRead);
         // The plug-in's message thread answers Glass Plate and stays inside the host's call.
-        host.holdRestarts();
         onAnotherThread ([&]
                          { host.chooseProgram (glassPlate); });
-        ASSERT_TRUE (host.waitForARestartHeld()) << "the plug-in never asked the host to re-read after Glass Plate";
+        ASSERT_TRUE (processUntil (host, plugin, heldHere)) << "the plug-in never asked the host to re-read after Glass Plate";
         reReadsBefore = 1;
-    }
-    else if (c.order == Order::processThenReRead)
-    {
-        host.holdRestarts();
     }
 
     onAnotherThread ([&]
@@ -306,20 +353,29 @@ TEST_P (HostProgramReRead, aProgramTheHostChoosesOffTheMessageThreadTakesEffectA
     ASSERT_NEAR (program.at ("size"), velvetHallSize * 100.0, 1.0e-3) << "the processor did not take Velvet Hall";
 
     if (c.order == Order::reReadThenProcess)
-        ASSERT_TRUE (host.waitForReReads (1)) << "the plug-in never asked the host to re-read its values";
+        ASSERT_TRUE (host.waitForReReads (1)) << "a host that runs no process call was never asked to re-read";
 
     // The program's values as the plug-in tells the host of them.
     const auto told = host.process (plugin);
     ASSERT_NEAR (told.count (size) != 0 ? told.at (size) : -1.0, velvetHallSize, 1.0e-6) << "the first block did not tell the host Velvet Hall's Size";
 
+    if (c.order == Order::processThenReRead)
+        ASSERT_TRUE (processUntil (host, plugin, heldHere)) << "the plug-in never asked the host to re-read its values";
+
     if (c.order != Order::reReadThenProcess)
     {
         host.releaseRestarts();
-        ASSERT_TRUE (host.waitForReReads (reReadsBefore + 1)) << "the plug-in never asked the host to re-read its values";
+        ASSERT_TRUE (processUntil (host, plugin, [&]
+                                   { return host.getReReads() > reReadsBefore; }))
+            << "the plug-in never asked the host to re-read its values";
     }
 
     host.process (plugin);
     host.process (plugin);
+
+    // A host whose engine runs heard every value from a process call before it was asked.
+    if (c.order != Order::reReadThenProcess)
+        EXPECT_EQ (host.getDifferences(), 0) << "the host's re-read found values it had not heard";
 
     const auto copies = host.copies();
     for (const auto& [id, value] : told)
@@ -338,7 +394,8 @@ TEST_P (HostProgramReRead, aProgramTheHostChoosesOffTheMessageThreadTakesEffectA
 INSTANTIATE_TEST_SUITE_P (
     Orders,
     HostProgramReRead,
-    ::testing::Values (Case{ "processThenReRead", Order::processThenReRead, false },
+    ::testing::Values (Case{ "engineRunning", Order::engineRunning, false },
+                       Case{ "processThenReRead", Order::processThenReRead, false },
                        Case{ "reReadThenProcess", Order::reReadThenProcess, false },
                        Case{ "processWhileThePluginsThreadIsHeld", Order::processWhileThePluginsThreadIsHeld, false },
                        Case{ "automationThenProcessThenReRead", Order::processThenReRead, true }),

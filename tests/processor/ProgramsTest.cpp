@@ -1,5 +1,7 @@
 #include "processor/StateTestSupport.h"
 
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
 #include <memory>
 #include <thread>
 
@@ -209,4 +211,87 @@ TEST_F (Programs, aSwitchFromAnotherThreadTellsTheHostFromTheMessageThreadOnceNo
     EXPECT_EQ (told.onMessageThread, std::vector<bool> ({ true }));
     EXPECT_FLOAT_EQ (value ("size"), 62.0f);
     processor.removeListener (&told);
+}
+
+namespace
+{
+    // Stands in for JUCE's VST3 edit controller, which listens to the processor as this does: it
+    // records when it is made to read the processor's values again (its setComponentState) and
+    // when it hears of a program change.
+    struct StandInController final : juce::AudioProcessorListener, Steinberg::Vst::IEditController
+    {
+        using tresult = Steinberg::tresult;
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.programChanged)
+                events.push_back ("program changed");
+        }
+
+        tresult PLUGIN_API setComponentState (Steinberg::IBStream*) override
+        {
+            events.push_back ("values read");
+            return Steinberg::kResultOk;
+        }
+
+        tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
+        {
+            *object = nullptr;
+            return Steinberg::kNoInterface;
+        }
+        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+        Steinberg::uint32 PLUGIN_API release() override { return 1; }
+        tresult PLUGIN_API initialize (Steinberg::FUnknown*) override { return Steinberg::kResultOk; }
+        tresult PLUGIN_API terminate() override { return Steinberg::kResultOk; }
+        tresult PLUGIN_API setState (Steinberg::IBStream*) override { return Steinberg::kResultOk; }
+        tresult PLUGIN_API getState (Steinberg::IBStream*) override { return Steinberg::kResultOk; }
+        Steinberg::int32 PLUGIN_API getParameterCount() override { return 0; }
+        tresult PLUGIN_API getParameterInfo (Steinberg::int32, Steinberg::Vst::ParameterInfo&) override { return Steinberg::kResultFalse; }
+        tresult PLUGIN_API getParamStringByValue (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue, Steinberg::Vst::String128) override { return Steinberg::kResultFalse; }
+        tresult PLUGIN_API getParamValueByString (Steinberg::Vst::ParamID, Steinberg::Vst::TChar*, Steinberg::Vst::ParamValue&) override { return Steinberg::kResultFalse; }
+        Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue v) override { return v; }
+        Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue v) override { return v; }
+        Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized (Steinberg::Vst::ParamID) override { return 0.0; }
+        tresult PLUGIN_API setParamNormalized (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override { return Steinberg::kResultOk; }
+        tresult PLUGIN_API setComponentHandler (Steinberg::Vst::IComponentHandler*) override { return Steinberg::kResultOk; }
+        Steinberg::IPlugView* PLUGIN_API createView (Steinberg::FIDString) override { return nullptr; }
+
+        std::vector<std::string> events;
+    };
+} // namespace
+
+// Off the message thread the wrapper's controller still holds the old values. It is made to read
+// them before it hears of the switch, and only once the host has finished a process call after
+// it (the next call's start shows it): a host that compares what it re-reads with what it heard
+// would otherwise take the program's values for the user's edits.
+TEST_F (Programs, aSwitchFromAnotherThreadHasTheControllerReadTheValuesOnceTheHostHasHadABlock)
+{
+    prepare();
+    StandInController controller;
+    processor.addListener (&controller);
+
+    const auto switchedAt = juce::Time::getMillisecondCounter();
+    std::thread hostThread ([this]
+                            { processor.setCurrentProgram (4); });
+    hostThread.join();
+
+    auto markerRan = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([markerRan]
+                                     { *markerRan = true; });
+    ASSERT_TRUE (pumpMessagesUntil ([markerRan]
+                                    { return *markerRan; },
+                                    10000));
+    // The plug-in gives a host that runs no block half a second; only a machine slower than that
+    // here leaves nothing to check.
+    if (juce::Time::getMillisecondCounter() - switchedAt < 400)
+        EXPECT_TRUE (controller.events.empty()) << "the controller was made to read before the host had a block";
+
+    processSilence (480); // tells the host the program's values
+    processSilence (480); // the host has taken them
+    ASSERT_TRUE (pumpMessagesUntil ([&controller]
+                                    { return controller.events.size() >= 2; },
+                                    10000));
+    EXPECT_EQ (controller.events, (std::vector<std::string>{ "values read", "program changed" }));
+    processor.removeListener (&controller);
 }
