@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace ambient
 {
@@ -48,6 +49,26 @@ namespace ambient
             for (auto child : tree)
                 if (!child.hasType (parameterType))
                     child.removeProperty (idProperty, nullptr);
+        }
+
+        // JUCE's parameter state binds a parameter to the last child naming it, while the restore,
+        // like every reader here, takes the first. In a state that named a parameter twice the
+        // edits after the restore would go into the second child, and the next restore (or undo
+        // step) would read the stale first one again; so only the first stays.
+        void keepFirstChildNamingEachParameter (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& parameters)
+        {
+            std::set<juce::String> named;
+
+            for (int i = 0; i < tree.getNumChildren();)
+            {
+                const auto child = tree.getChild (i);
+                const auto id = child.getProperty (idProperty).toString();
+
+                if (child.hasProperty (idProperty) && parameters.getParameter (id) != nullptr && !named.insert (id).second)
+                    tree.removeChild (i, nullptr);
+                else
+                    ++i;
+            }
         }
 
         // What a restored tree implies for every parameter, normalised, in parameter order: the
@@ -305,6 +326,7 @@ namespace ambient
         auto restored = juce::ValueTree::fromXml (*xml);
         state_format::readNumbersFromText (restored);
         dropIdsOutsideParameters (restored);
+        keepFirstChildNamingEachParameter (restored, valueTreeState);
 
         const auto& parameters = getParameters();
         const auto implied = impliedValues (parameters, restored);

@@ -56,9 +56,10 @@ namespace aurelle_fuzz
             return o;
         }
 
-        // What a saved state lacks to give every parameter its value; empty when it has them all.
-        // A child without a value would read as 0 once the state became a preset or an undo step.
-        juce::String checkEveryParameterHasAValue (canyon_bloom::CanyonBloomProcessor& processor, const juce::MemoryBlock& state)
+        // What a saved state lacks to name every parameter once, with its value; empty when it
+        // does. A child without a value would read as 0 once the state became a preset or an undo
+        // step, and of two children naming a parameter, one would be stale.
+        juce::String checkEveryParameterNamedOnceWithAValue (canyon_bloom::CanyonBloomProcessor& processor, const juce::MemoryBlock& state)
         {
             const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (state.getData()) + 8, static_cast<int> (state.getSize()) - 9));
             if (xml == nullptr)
@@ -77,7 +78,7 @@ namespace aurelle_fuzz
                         valued = valued && child->hasAttribute ("value");
                     }
                 }
-                if (naming == 0 || !valued)
+                if (naming != 1 || !valued)
                     return "the saved state names " + id + " " + juce::String (naming) + " times" + (valued ? "" : ", without a value");
             }
 
@@ -123,7 +124,7 @@ namespace aurelle_fuzz
 
         const auto after = save (processor);
 
-        if (auto problem = checkEveryParameterHasAValue (processor, after); problem.isNotEmpty())
+        if (auto problem = checkEveryParameterNamedOnceWithAValue (processor, after); problem.isNotEmpty())
             return problem;
 
         if (after == before)

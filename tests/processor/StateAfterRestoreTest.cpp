@@ -13,9 +13,7 @@ namespace
 
     // Every parameter away from its default, in its own units.
     const Settings moved{
-        { "size", 77.0 }, { "damping", 65.0 }, { "width", 150.0 }, { "freeze", 1.0 }, { "mix", 45.0 },
-        { "type", 3.0 }, { "decayman", 1.0 }, { "decay", 7.5 }, { "predelay", 80.0 }, { "early", 25.0 },
-        { "diffusion", 40.0 }, { "highcut", 8000.0 }, { "lowcut", 120.0 }, { "mod", 60.0 }, { "output", -6.0 }
+        { "size", 77.0 }, { "damping", 65.0 }, { "width", 150.0 }, { "freeze", 1.0 }, { "mix", 45.0 }, { "type", 3.0 }, { "decayman", 1.0 }, { "decay", 7.5 }, { "predelay", 80.0 }, { "early", 25.0 }, { "diffusion", 40.0 }, { "highcut", 8000.0 }, { "lowcut", 120.0 }, { "mod", 60.0 }, { "output", -6.0 }
     };
 
     juce::MemoryBlock stateNaming (const std::vector<std::pair<const char*, double>>& params)
@@ -144,6 +142,8 @@ TEST_F (StateAfterRestore, everyCopyTakenAfterARestoreNamesEveryParameterWithThe
         { "one parameter named", stateNaming ({ { "size", 20.0 } }), defaultsWith ({ { "size", 20.0 } }) },
         { "no parameter named", stateNaming ({}), defaultsWith ({}) },
         { "all parameters but one named", stateNamingAllBut ("decay"), allButDecay },
+        { "one parameter named twice: the first counts", stateNaming ({ { "size", 10.0 }, { "mix", 60.0 }, { "size", 90.0 } }),
+          defaultsWith ({ { "size", 10.0 }, { "mix", 60.0 } }) },
     };
 
     for (const auto& c : cases)
