@@ -1,5 +1,6 @@
 #include "processor/StateTestSupport.h"
 
+#include <cmath>
 #include <map>
 
 using namespace aurelle_test;
@@ -13,7 +14,21 @@ namespace
 
     // Every parameter away from its default, in its own units.
     const Settings moved{
-        { "size", 77.0 }, { "damping", 65.0 }, { "width", 150.0 }, { "freeze", 1.0 }, { "mix", 45.0 }, { "type", 3.0 }, { "decayman", 1.0 }, { "decay", 7.5 }, { "predelay", 80.0 }, { "early", 25.0 }, { "diffusion", 40.0 }, { "highcut", 8000.0 }, { "lowcut", 120.0 }, { "mod", 60.0 }, { "output", -6.0 }
+        { "size", 77.0 },
+        { "damping", 65.0 },
+        { "width", 150.0 },
+        { "freeze", 1.0 },
+        { "mix", 45.0 },
+        { "type", 3.0 },
+        { "decayman", 1.0 },
+        { "decay", 7.5 },
+        { "predelay", 80.0 },
+        { "early", 25.0 },
+        { "diffusion", 40.0 },
+        { "highcut", 8000.0 },
+        { "lowcut", 120.0 },
+        { "mod", 60.0 },
+        { "output", -6.0 },
     };
 
     juce::MemoryBlock stateNaming (const std::vector<std::pair<const char*, double>>& params)
@@ -74,9 +89,9 @@ protected:
     static std::unique_ptr<canyon_bloom::CanyonBloomProcessor> freshInstance()
     {
         auto processor = std::make_unique<canyon_bloom::CanyonBloomProcessor>();
-        pumpMessagesUntil ([&]
-                           { return processor->getHistorySize() == 1; },
-                           5000);
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return processor->getHistorySize() == 1; },
+                                        5000));
         return processor;
     }
 
