@@ -32,7 +32,9 @@ namespace
             return entries;
         }
 
-        juce::File base = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("aurelle-listing-", "", false);
+        // Named uniquely: test programs run side by side must never share the folder.
+        juce::File base = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getNonexistentChildFile ("aurelle-listing-" + juce::Uuid().toString(), "", false);
         juce::File folder = base.getChildFile ("Presets").getChildFile ("Canyon Bloom");
     };
 }
@@ -54,17 +56,17 @@ TEST_F (UserPresetListing, findsPresetsAtAnyDepthUnderTheirOwnFoldersName)
 
 TEST_F (UserPresetListing, endsAtTheDepthBoundThatOnlyLinksCouldReach)
 {
+    // One-letter folders keep the deepest path inside Windows' 260 characters.
     juce::String path;
     for (int depth = 1; depth <= UserPresetStore::maxFolderDepth + 1; ++depth)
     {
-        path += "F" + juce::String (depth) + "/";
-        write (path + "At " + juce::String (depth) + ".vtpreset");
+        path += "d/";
+        write (path + juce::String (depth) + ".vtpreset");
     }
 
     const auto entries = listed();
     ASSERT_EQ (entries.size(), static_cast<size_t> (UserPresetStore::maxFolderDepth));
-    const auto deepest = "F" + juce::String (UserPresetStore::maxFolderDepth) + "/At " + juce::String (UserPresetStore::maxFolderDepth);
-    EXPECT_NE (std::find (entries.begin(), entries.end(), deepest), entries.end());
+    EXPECT_EQ (entries.back(), "d/" + juce::String (UserPresetStore::maxFolderDepth));
 }
 
 TEST (UserPresetSaving, withoutADocumentsFolderSaysThereIsNoFolder)
