@@ -152,6 +152,10 @@ namespace ambient
         juce::ValueTree copyLiveState();
         // The restore itself: false, with nothing changed, when the chunk is not ours.
         bool restoreState (const void* data, int sizeInBytes);
+        // Before a restored tree goes live: a child with a value for every parameter, the value
+        // it holds once the restore has brought it to its implied normalised value.
+        void giveEveryParameterItsValue (juce::ValueTree& restored, const std::vector<float>& implied) const;
+        float valueAfterRestore (size_t index, float target) const;
         void replaceExtraAndVary (juce::ValueTree& tree);
         void restartHistory();
 

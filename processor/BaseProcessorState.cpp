@@ -5,7 +5,9 @@
 #include "processor/StateFormat.h"
 #include "processor/XmlParsing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace ambient
 {
@@ -47,6 +49,53 @@ namespace ambient
             for (auto child : tree)
                 if (!child.hasType (parameterType))
                     child.removeProperty (idProperty, nullptr);
+        }
+
+        // JUCE's parameter state binds a parameter to the last child naming it, while the restore,
+        // like every reader here, takes the first. In a state that named a parameter twice the
+        // edits after the restore would go into the second child, and the next restore (or undo
+        // step) would read the stale first one again; so only the first stays.
+        void keepFirstChildNamingEachParameter (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& parameters)
+        {
+            std::set<juce::String> named;
+
+            for (int i = 0; i < tree.getNumChildren();)
+            {
+                const auto child = tree.getChild (i);
+                const auto id = child.getProperty (idProperty).toString();
+
+                if (child.hasProperty (idProperty) && parameters.getParameter (id) != nullptr && !named.insert (id).second)
+                    tree.removeChild (i, nullptr);
+                else
+                    ++i;
+            }
+        }
+
+        // What a restored tree implies for every parameter, normalised, in parameter order: the
+        // "PARAM" child's value snapped into the range, or the default when there is no child or
+        // its value was no number.
+        std::vector<float> impliedValues (const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                          const juce::ValueTree& restored)
+        {
+            std::vector<float> implied;
+            implied.reserve (static_cast<size_t> (parameters.size()));
+
+            for (auto* parameter : parameters)
+            {
+                auto target = parameter->getDefaultValue();
+
+                if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
+                {
+                    const auto child = findChildNaming (restored, ranged->getParameterID());
+
+                    if (const auto value = readNumber (child.getProperty (valueProperty)))
+                        target = ranged->convertTo0to1 (static_cast<float> (*value));
+                }
+
+                implied.push_back (target);
+            }
+
+            return implied;
         }
 
         // The value a preset tree gives a parameter, normalised: its "value" (0 when missing
@@ -215,6 +264,58 @@ namespace ambient
             } });
     }
 
+    float BaseProcessor::valueAfterRestore (size_t index, float target) const
+    {
+        const auto* ranged = rangedParameters[index];
+
+        // Within the tolerance the restore leaves the parameter alone, and JUCE's parameter
+        // state keeps the value it holds now.
+        if (std::abs (ranged->getValue() - target) <= restoreTolerance)
+            return rawValues[index]->load();
+
+        return ranged->convertFrom0to1 (target);
+    }
+
+    // JUCE's parameter state writes a parameter's value into its child only once the parameter
+    // moves. A child the restore left without a value, or the one JUCE appends for a parameter
+    // the tree does not name, would stay without one in every state, preset tree and undo
+    // snapshot taken after it, and applying such a tree reads the missing value as 0. Written
+    // here, before the swap, so the live tree is never written outside its lock.
+    void BaseProcessor::giveEveryParameterItsValue (juce::ValueTree& restored, const std::vector<float>& implied) const
+    {
+        std::vector<juce::ValueTree> appended;
+
+        for (size_t i = 0; i < rangedParameters.size(); ++i)
+        {
+            const auto* ranged = rangedParameters[i];
+
+            if (ranged == nullptr)
+                continue;
+
+            auto child = findChildNaming (restored, ranged->getParameterID());
+
+            if (child.hasProperty (valueProperty))
+                continue;
+
+            if (!child.isValid())
+            {
+                child = juce::ValueTree (parameterType, { { idProperty, ranged->getParameterID() } });
+                appended.push_back (child);
+            }
+
+            child.setProperty (valueProperty, static_cast<double> (valueAfterRestore (i, implied[i])), nullptr);
+        }
+
+        // JUCE's parameter state appends the children it makes in the order of its table, by id;
+        // ours take the same places, so a state that named no parameter saves as a fresh
+        // instance's does.
+        std::sort (appended.begin(), appended.end(), [] (const juce::ValueTree& a, const juce::ValueTree& b)
+                   { return a[idProperty].toString().compare (b[idProperty].toString()) < 0; });
+
+        for (const auto& child : appended)
+            restored.appendChild (child, nullptr);
+    }
+
     bool BaseProcessor::restoreState (const void* data, int sizeInBytes)
     {
         const auto xml = readStateChunk (data, sizeInBytes);
@@ -225,29 +326,11 @@ namespace ambient
         auto restored = juce::ValueTree::fromXml (*xml);
         state_format::readNumbersFromText (restored);
         dropIdsOutsideParameters (restored);
+        keepFirstChildNamingEachParameter (restored, valueTreeState);
 
-        // What the restored tree implies for every parameter, normalised, taken before the tree
-        // goes live (the parameter state then appends a child of its own for every parameter the
-        // tree did not name): the "PARAM" child's value snapped into the range, or the default
-        // when there is no child or its value was no number.
         const auto& parameters = getParameters();
-        std::vector<float> implied;
-        implied.reserve (static_cast<size_t> (parameters.size()));
-
-        for (auto* parameter : parameters)
-        {
-            auto target = parameter->getDefaultValue();
-
-            if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
-            {
-                const auto child = findChildNaming (restored, ranged->getParameterID());
-
-                if (const auto value = readNumber (child.getProperty (valueProperty)))
-                    target = ranged->convertTo0to1 (static_cast<float> (*value));
-            }
-
-            implied.push_back (target);
-        }
+        const auto implied = impliedValues (parameters, restored);
+        giveEveryParameterItsValue (restored, implied);
 
         // Inserted before the swap rather than after it, so the live tree is never written
         // outside the lock.
@@ -273,8 +356,8 @@ namespace ambient
         // JUCE's parameter state moves a parameter only when the restored value differs from
         // the one it holds in parameter units. A switch or choice that a host had put between
         // two steps holds the snapped value already, so it would keep the host's in-between
-        // normalised value; a parameter the tree does not name would keep whatever it had.
-        // Both are set here to exactly what the state implies, which the host then reads back.
+        // normalised value; it is set here to exactly what the state implies, which the host
+        // then reads back.
         for (int i = 0; i < parameters.size(); ++i)
         {
             auto* parameter = parameters[i];

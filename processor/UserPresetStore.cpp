@@ -41,42 +41,68 @@ namespace ambient
             return a.compare (b);
         }
 
-        // Whether a sub-folder is a link back to the folder being searched or to one holding it
-        // (the preset folder and everything above it among them). Such a link would list the
-        // same presets again under another category, and two of them would multiply the search.
-        bool leadsBackUp (const juce::File& subFolder, const juce::File& current)
-        {
-            if (!subFolder.isSymbolicLink())
-                return false;
+        // How many links in a row the search resolves before it gives a link up: the most Linux
+        // itself follows.
+        constexpr int maxLinksInARow = 40;
 
-            const auto target = subFolder.getLinkedTarget();
-            return target == current || current.isAChildOf (target);
+        // Where a folder of the search really is: a link resolved against the folder that really
+        // holds it, as the file system resolves it, not against the path the search spelled out
+        // through the links before it.
+        juce::File resolvedFolder (const juce::File& realParent, const juce::String& name)
+        {
+            auto folder = literalChild (realParent, name);
+
+            for (int links = 0; links < maxLinksInARow && folder.isSymbolicLink(); ++links)
+                folder = folder.getLinkedTarget();
+
+            return folder;
         }
 
-        // The preset files of the folder and of its sub-folders down to the depth the categories
-        // use ("Pads/Soft/Name.vtpreset" is the deepest). JUCE's recursive search is not used:
-        // it follows every link without bound, and its "noCycles" mode compares a link's target
-        // with the paths walked so far as spelled, through the links, so a link that climbs up
-        // by a relative path can still bring it round again.
-        void addPresetFiles (const juce::File& current, int depth, juce::Array<juce::File>& found)
+        // Whether a folder is one the search is in already, or holds one (the preset folder and
+        // everything above it among them), so that entering it would bring the search round
+        // again: it would list the same presets once more under another category, and two such
+        // links would multiply the search at every level.
+        bool leadsBackUp (const juce::File& folder, const std::vector<juce::File>& searched)
+        {
+            return std::any_of (searched.begin(), searched.end(), [&folder] (const juce::File& f)
+                                { return f == folder || f.isAChildOf (folder); });
+        }
+
+        // The preset files of a folder and of the folders below it. JUCE's recursive search is
+        // not used: it follows every link without bound, and its "noCycles" mode compares a
+        // link's target with the paths walked so far as spelled, through the links, so a link
+        // that climbs up by a relative path can still bring it round again. Here searched holds
+        // where each folder from the preset folder down to this one really is.
+        void addPresetFiles (const juce::File& current, std::vector<juce::File>& searched, juce::Array<juce::File>& found)
         {
             found.addArray (current.findChildFiles (juce::File::findFiles, false,
                                                     juce::String ("*") + UserPresetStore::fileExtension,
                                                     juce::File::FollowSymlinks::noCycles));
 
-            if (depth >= UserPresetStore::maxCategoryDepth)
+            const auto depth = static_cast<int> (searched.size()) - 1;
+
+            if (depth >= UserPresetStore::maxFolderDepth)
                 return;
 
             for (const auto& subFolder : current.findChildFiles (juce::File::findDirectories, false, "*",
                                                                  juce::File::FollowSymlinks::noCycles))
-                if (!leadsBackUp (subFolder, current))
-                    addPresetFiles (subFolder, depth + 1, found);
+            {
+                const auto resolved = resolvedFolder (searched.back(), subFolder.getFileName());
+
+                if (leadsBackUp (resolved, searched))
+                    continue;
+
+                searched.push_back (resolved);
+                addPresetFiles (subFolder, searched, found);
+                searched.pop_back();
+            }
         }
 
         juce::Array<juce::File> findPresetFiles (const juce::File& presetFolder)
         {
             juce::Array<juce::File> found;
-            addPresetFiles (presetFolder, 0, found);
+            std::vector<juce::File> searched{ presetFolder };
+            addPresetFiles (presetFolder, searched, found);
             return found;
         }
 

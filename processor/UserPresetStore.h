@@ -34,9 +34,10 @@ namespace ambient
 
         const juce::File& getFolder() const noexcept { return folder; }
 
-        // Every preset file in the folder and in sub-folders up to maxCategoryDepth deep, ordered
-        // by category, then name, naturally ("Pad 9" before "Pad 10", letter case ignored). A
-        // link back up to the folder or above it is not followed. A missing folder lists as empty.
+        // Every preset file in the folder and in the folders below it, at any depth up to
+        // maxFolderDepth, ordered by category, then name, naturally ("Pad 9" before "Pad 10",
+        // letter case ignored). A link back to a folder the search is in, or to one above it,
+        // is not followed. A missing folder lists as empty.
         std::vector<UserPreset> getPresets() const;
 
         // The file a save of (name, category) writes, both already trimmed, or a null file when
@@ -63,9 +64,9 @@ namespace ambient
 
         static constexpr const char* fileExtension = ".vtpreset";
         static constexpr const char* rootCategory = "User";
-        // How many folders deep below the preset folder the listing looks: a category folder
-        // and one folder inside it.
-        static constexpr int maxCategoryDepth = 2;
+        // How many folders deep below the preset folder the listing looks: deeper than anyone
+        // files presets, a bound only for a tree that links leave no real end to.
+        static constexpr int maxFolderDepth = 32;
 
     private:
         juce::File folder;

@@ -56,6 +56,35 @@ namespace aurelle_fuzz
             return o;
         }
 
+        // What a saved state lacks to name every parameter once, with its value; empty when it
+        // does. A child without a value would read as 0 once the state became a preset or an undo
+        // step, and of two children naming a parameter, one would be stale.
+        juce::String checkEveryParameterNamedOnceWithAValue (canyon_bloom::CanyonBloomProcessor& processor, const juce::MemoryBlock& state)
+        {
+            const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (state.getData()) + 8, static_cast<int> (state.getSize()) - 9));
+            if (xml == nullptr)
+                return "the saved state is no XML";
+
+            for (auto* parameter : processor.getParameters())
+            {
+                const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+                int naming = 0;
+                bool valued = true;
+                for (auto* child : xml->getChildIterator())
+                {
+                    if (child->getStringAttribute ("id") == id)
+                    {
+                        ++naming;
+                        valued = valued && child->hasAttribute ("value");
+                    }
+                }
+                if (naming != 1 || !valued)
+                    return "the saved state names " + id + " " + juce::String (naming) + " times" + (valued ? "" : ", without a value");
+            }
+
+            return {};
+        }
+
         // Values that no restore may leave behind, whatever it read.
         juce::String checkSane (canyon_bloom::CanyonBloomProcessor& processor)
         {
@@ -94,6 +123,9 @@ namespace aurelle_fuzz
             return problem;
 
         const auto after = save (processor);
+
+        if (auto problem = checkEveryParameterNamedOnceWithAValue (processor, after); problem.isNotEmpty())
+            return problem;
 
         if (after == before)
             return {}; // unchanged

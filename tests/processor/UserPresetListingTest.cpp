@@ -1,5 +1,7 @@
 #include "processor/StateTestSupport.h"
 
+#include <algorithm>
+
 #if !JUCE_WINDOWS
 #include <unistd.h>
 #endif
@@ -30,17 +32,41 @@ namespace
             return entries;
         }
 
-        juce::File base = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("aurelle-listing-", "", false);
+        // Named uniquely: test programs run side by side must never share the folder.
+        juce::File base = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getNonexistentChildFile ("aurelle-listing-" + juce::Uuid().toString(), "", false);
         juce::File folder = base.getChildFile ("Presets").getChildFile ("Canyon Bloom");
     };
 }
 
-TEST_F (UserPresetListing, looksNoDeeperThanACategoryInsideACategory)
+TEST_F (UserPresetListing, findsPresetsAtAnyDepthUnderTheirOwnFoldersName)
 {
-    for (const auto* path : { "Top.vtpreset", "Pads/Warm.vtpreset", "Pads/Soft/Deep.vtpreset", "Pads/Soft/Deeper/Lost.vtpreset" })
+    const std::pair<const char*, const char*> cases[] = {
+        { "Top.vtpreset", "User/Top" },
+        { "Pads/Warm.vtpreset", "Pads/Warm" },
+        { "Pads/Soft/Deep.vtpreset", "Soft/Deep" },
+        { "Pads/Soft/Long/Deep.vtpreset", "Long/Deep" },
+        { "Pads/Soft/Long/Slow/Far/Lost.vtpreset", "Far/Lost" },
+    };
+    for (const auto& [path, entry] : cases)
         write (path);
 
-    EXPECT_EQ (listed(), (std::vector<juce::String>{ "Pads/Warm", "Soft/Deep", "User/Top" }));
+    EXPECT_EQ (listed(), (std::vector<juce::String>{ "Far/Lost", "Long/Deep", "Pads/Warm", "Soft/Deep", "User/Top" }));
+}
+
+TEST_F (UserPresetListing, endsAtTheDepthBoundThatOnlyLinksCouldReach)
+{
+    // One-letter folders keep the deepest path inside Windows' 260 characters.
+    juce::String path;
+    for (int depth = 1; depth <= UserPresetStore::maxFolderDepth + 1; ++depth)
+    {
+        path += "d/";
+        write (path + juce::String (depth) + ".vtpreset");
+    }
+
+    const auto entries = listed();
+    ASSERT_EQ (entries.size(), static_cast<size_t> (UserPresetStore::maxFolderDepth));
+    EXPECT_EQ (entries.back(), "d/" + juce::String (UserPresetStore::maxFolderDepth));
 }
 
 TEST (UserPresetSaving, withoutADocumentsFolderSaysThereIsNoFolder)
@@ -76,6 +102,35 @@ TEST_F (UserPresetListing, linksBackUpAreNotFollowed)
     link (folder.getChildFile ("Pads").getChildFile ("home"), folder.getFullPathName().toRawUTF8());
     link (folder.getChildFile ("Pads").getChildFile ("Soft").getChildFile ("back"), "..");
     EXPECT_EQ (listed(), once);
+}
+
+TEST_F (UserPresetListing, aLinkBackUpFarBelowTheFolderStillEndsTheSearch)
+{
+    for (const auto* path : { "Top.vtpreset", "Pads/Soft/Long/Slow/Far/Lost.vtpreset" })
+        write (path);
+    const std::vector<juce::String> once{ "Far/Lost", "User/Top" };
+
+    const auto far = folder.getChildFile ("Pads/Soft/Long/Slow/Far");
+    link (far.getChildFile ("parent"), "..");
+    link (far.getChildFile ("preset folder"), "../../../../..");
+    link (far.getChildFile ("above it"), base.getFullPathName().toRawUTF8());
+    EXPECT_EQ (listed(), once);
+}
+
+TEST_F (UserPresetListing, foldersElsewhereThatLinkToEachOtherAreListedOnce)
+{
+    const auto a = base.getChildFile ("Shared A");
+    const auto b = base.getChildFile ("Shared B");
+    a.createDirectory();
+    b.createDirectory();
+    a.getChildFile ("Glass.vtpreset").replaceWithText (emptyPreset);
+    b.getChildFile ("Stone.vtpreset").replaceWithText (emptyPreset);
+    folder.createDirectory();
+    link (folder.getChildFile ("Pads"), a.getFullPathName().toRawUTF8());
+    link (a.getChildFile ("More"), "../Shared B");
+    link (b.getChildFile ("Back"), a.getFullPathName().toRawUTF8());
+
+    EXPECT_EQ (listed(), (std::vector<juce::String>{ "More/Stone", "Pads/Glass" }));
 }
 
 TEST_F (UserPresetListing, aCategoryLinkedFromElsewhereIsListed)

@@ -44,8 +44,9 @@ namespace aurelle_test
 #endif
         }
 
+        // Named uniquely: test programs run side by side must never share a home.
         juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("aurelle-home-", "", false);
+                                .getNonexistentChildFile ("aurelle-home-" + juce::Uuid().toString(), "", false);
         std::optional<std::string> previous;
     };
 }
