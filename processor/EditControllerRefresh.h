@@ -2,6 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Steinberg::Vst
@@ -34,14 +37,19 @@ namespace ambient
 
         bool hasControllers() const;
 
-        // JUCE's message thread only, outside any call from the host. Each controller is held by
-        // a reference of its own while it works, so a host releasing it meanwhile does not pull it
-        // away; one the host has terminated has no processor and no host left to tell.
+        // JUCE's message thread only, outside any call from the host. A host terminating a
+        // controller meanwhile waits in listenerRemoved until that controller's refresh is over,
+        // as JUCE's terminate drops the processor the refresh reads from. No reference is taken
+        // instead: on Linux the VST3 SDK's reference count reads its result apart from the atomic
+        // step, so a release here beside the host's last one could free the controller twice.
         void refresh();
 
     private:
-        mutable juce::CriticalSection lock;
+        mutable std::mutex lock;
+        std::condition_variable refreshEnded;
         std::vector<Steinberg::Vst::IEditController*> controllers;
+        Steinberg::Vst::IEditController* refreshing = nullptr;
+        std::thread::id refreshingThread;
 
         JUCE_DECLARE_NON_COPYABLE (EditControllerRefresh)
     };

@@ -1,7 +1,11 @@
 #include "processor/StateTestSupport.h"
 
+#include "processor/EditControllerRefresh.h"
+
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -88,12 +92,7 @@ TEST_F (Programs, switchingSetsListedValuesDefaultsTheRestAndTellsTheHostOnceThe
     // posted after both has run, the notice has been delivered once.
     processor.setCurrentProgram (6);
     processor.setCurrentProgram (7);
-    auto markerRan = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([markerRan]
-                                     { *markerRan = true; });
-    ASSERT_TRUE (pumpMessagesUntil ([markerRan]
-                                    { return *markerRan; },
-                                    10000));
+    ASSERT_TRUE (pumpMessagesPostedSoFar (10000));
     EXPECT_EQ (host.calls, 2);
     EXPECT_TRUE (host.programChanged);
     EXPECT_FALSE (host.otherFlags);
@@ -192,12 +191,7 @@ TEST_F (Programs, aSwitchFromAnotherThreadTellsTheHostFromTheMessageThreadOnceNo
                             { processor.setCurrentProgram (4); });
     ASSERT_TRUE (held.inside.wait (10000));
 
-    auto markerRan = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([markerRan]
-                                     { *markerRan = true; });
-    ASSERT_TRUE (pumpMessagesUntil ([markerRan]
-                                    { return *markerRan; },
-                                    10000));
+    ASSERT_TRUE (pumpMessagesPostedSoFar (10000));
     EXPECT_TRUE (told.onMessageThread.empty()) << "the host was told while Velvet Hall was half applied";
 
     held.go.signal();
@@ -232,6 +226,8 @@ namespace
         tresult PLUGIN_API setComponentState (Steinberg::IBStream*) override
         {
             events.push_back ("values read");
+            if (whileReading)
+                whileReading();
             return Steinberg::kResultOk;
         }
 
@@ -258,6 +254,7 @@ namespace
         Steinberg::IPlugView* PLUGIN_API createView (Steinberg::FIDString) override { return nullptr; }
 
         std::vector<std::string> events;
+        std::function<void()> whileReading;
     };
 } // namespace
 
@@ -276,12 +273,7 @@ TEST_F (Programs, aSwitchFromAnotherThreadHasTheControllerReadTheValuesOnceTheHo
                             { processor.setCurrentProgram (4); });
     hostThread.join();
 
-    auto markerRan = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([markerRan]
-                                     { *markerRan = true; });
-    ASSERT_TRUE (pumpMessagesUntil ([markerRan]
-                                    { return *markerRan; },
-                                    10000));
+    ASSERT_TRUE (pumpMessagesPostedSoFar (10000));
     // The plug-in gives a host that runs no block half a second; only a machine slower than that
     // here leaves nothing to check.
     if (juce::Time::getMillisecondCounter() - switchedAt < 400)
@@ -294,4 +286,45 @@ TEST_F (Programs, aSwitchFromAnotherThreadHasTheControllerReadTheValuesOnceTheHo
                                     10000));
     EXPECT_EQ (controller.events, (std::vector<std::string>{ "values read", "program changed" }));
     processor.removeListener (&controller);
+}
+
+// JUCE's terminate drops the processor its controller reads from, and the host frees the
+// controller after it: a host terminating a controller on its own thread while the message
+// thread has it read the values must be held until the reading is over.
+TEST (EditControllerRefresh, aControllerTerminatedWhileItReadsIsRemovedOnlyOnceTheReadingIsOver)
+{
+    ambient::EditControllerRefresh refresh;
+    StandInController controller;
+    refresh.listenerAdded (&controller);
+
+    std::atomic<bool> removed{ false };
+    std::atomic<bool> removedWhileReading{ false };
+    std::thread hostThread;
+    controller.whileReading = [&]
+    {
+        hostThread = std::thread ([&]
+                                  {
+                                      refresh.listenerRemoved (&controller);
+                                      removed = true; });
+        // Without the hold the host's thread is through in microseconds; with it, this waits
+        // out the whole bound.
+        const auto end = juce::Time::getMillisecondCounter() + 300;
+        while (!removed && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (1);
+        removedWhileReading = removed.load();
+    };
+
+    refresh.refresh();
+    hostThread.join();
+    EXPECT_FALSE (removedWhileReading) << "the host's terminate went on while the controller read the values";
+    EXPECT_TRUE (removed);
+    EXPECT_FALSE (refresh.hasControllers());
+
+    // One the host terminates from inside its own restart call on the reading thread is removed
+    // there, without waiting for itself.
+    refresh.listenerAdded (&controller);
+    controller.whileReading = [&]
+    { refresh.listenerRemoved (&controller); };
+    refresh.refresh();
+    EXPECT_FALSE (refresh.hasControllers());
 }

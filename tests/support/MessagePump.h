@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 // The plug-in is built without JUCE's modal loops (a plug-in must never run one inside a host),
 // so MessageManager::runDispatchLoopUntil does not exist in its JUCE. JUCE's own dispatch of one
 // system-queue message is what that loop is made of; the tests drive it directly.
@@ -40,5 +42,17 @@ namespace aurelle_test
             pumpMessagesFor (5);
         }
         return true;
+    }
+
+    // Runs the message loop until a message posted now has been handled, so everything posted
+    // before it has come round once.
+    inline bool pumpMessagesPostedSoFar (int timeoutMilliseconds)
+    {
+        auto markerRan = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([markerRan]
+                                         { *markerRan = true; });
+        return pumpMessagesUntil ([markerRan]
+                                  { return *markerRan; },
+                                  timeoutMilliseconds);
     }
 }

@@ -317,6 +317,10 @@ namespace
                                                     10000);
         };
 
+        // The window's first paint comes when the server has shown it, later on a busy machine.
+        ASSERT_TRUE (aurelle_test::pumpMessagesUntil ([this]
+                                                      { return slider.paints > 0; },
+                                                      10000));
         EXPECT_EQ (paintsAfterUpdate(), 0); // depth and live 0: nothing to show
         EXPECT_EQ (shownRange(), nullptr);
 
