@@ -92,11 +92,14 @@ namespace ambient
 
     BaseProcessor::~BaseProcessor()
     {
+        // The host may destroy us on its thread while the message thread delivers something.
+        deliveries.close();
+
         for (auto* ranged : rangedParameters)
             if (ranged != nullptr)
                 ranged->removeListener (this);
 
-        // A state-restore follow-up still queued on the message thread must find us gone.
+        // A weak reference an editor or a test keeps finds us gone.
         masterReference.clear();
     }
 
@@ -124,16 +127,30 @@ namespace ambient
 
     void BaseProcessor::addListener (juce::AudioProcessorListener* listener)
     {
-        juce::AudioProcessor::addListener (listener);
-        hostValueRefresh.listenerAdded (listener);
-        editControllerRefresh.listenerAdded (listener);
+        deliveries.change ([this, listener]
+                           {
+            juce::AudioProcessor::addListener (listener);
+            hostValueRefresh.listenerAdded (listener);
+            editControllerRefresh.listenerAdded (listener); });
     }
 
     void BaseProcessor::removeListener (juce::AudioProcessorListener* listener)
     {
-        editControllerRefresh.listenerRemoved (listener);
-        hostValueRefresh.listenerRemoved (listener);
-        juce::AudioProcessor::removeListener (listener);
+        deliveries.change ([this, listener]
+                           {
+            editControllerRefresh.listenerRemoved (listener);
+            hostValueRefresh.listenerRemoved (listener);
+            juce::AudioProcessor::removeListener (listener); });
+    }
+
+    void BaseProcessor::sendChangeMessage()
+    {
+        // Several before the delivery make one, as juce::ChangeBroadcaster's do.
+        if (!changeMessagePosted.exchange (true))
+            deliveries.post ([this]
+                             {
+                changeMessagePosted = false;
+                sendSynchronousChangeMessage(); });
     }
 
     std::atomic<float>* BaseProcessor::getValuePointer (const juce::String& parameterID)

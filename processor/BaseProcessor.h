@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/XErrorRouting.h"
+#include "processor/DeliveryGate.h"
 #include "processor/EditControllerRefresh.h"
 #include "processor/HostValueRefresh.h"
 #include "processor/Program.h"
@@ -66,9 +67,18 @@ namespace ambient
         // Kept in step with the host's listeners: a block after a restore tells them once more
         // what each parameter holds (see HostValueRefresh), and a program switch brings JUCE's
         // VST3 edit controller up to date before the host is asked to re-read it (see
-        // ProgramChangeNotice).
+        // ProgramChangeNotice). A host's thread that adds or removes one waits for a delivery of
+        // the message thread's that may be calling the listeners (see DeliveryGate).
         void addListener (juce::AudioProcessorListener* listener) override;
         void removeListener (juce::AudioProcessorListener* listener) override;
+
+        // What the message thread has under way for the host and the editors (tests watch it).
+        const DeliveryGate& getDeliveryGate() const noexcept { return deliveries; }
+
+        // The editors' change message, from the message loop through the delivery gate. It hides
+        // juce::ChangeBroadcaster's own: that one's callback can still be running on the message
+        // thread while a host destroys the processor on its thread.
+        void sendChangeMessage();
 
         //==============================================================================
         // The product's audio, called at the end of every block that has at least two channels.
@@ -178,8 +188,11 @@ namespace ambient
         void parameterGestureChanged (int, bool) override {}
 
         VaryEngine vary;
+        // Closed first in the destructor: nothing queued for the message thread runs after it.
+        DeliveryGate deliveries;
+        std::atomic<bool> changeMessagePosted{ false };
         EditControllerRefresh editControllerRefresh;
-        ProgramChangeNotice programChangeNotice{ *this, editControllerRefresh };
+        ProgramChangeNotice programChangeNotice{ *this, editControllerRefresh, deliveries };
         HostValueRefresh hostValueRefresh;
         VaryOffsets varyOffsets;
         std::uint32_t rngState = 0;

@@ -94,9 +94,9 @@ namespace ambient
         // it) is only complete once the most-derived constructor has returned. A restore that the
         // host makes first posts its own follow-up behind this one, which then replaces the
         // history as a restore always does.
-        juce::MessageManager::callAsync ([weak = juce::WeakReference<BaseProcessor> (this)]
-                                         {
-            if (auto* processor = weak.get(); processor != nullptr && processor->history.empty())
-                processor->pushHistory(); });
+        deliveries.post ([this]
+                         {
+            if (history.empty())
+                pushHistory(); });
     }
 }

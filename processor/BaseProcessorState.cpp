@@ -253,15 +253,12 @@ namespace ambient
         if (!onMessageThread)
             hostValueRefresh.request();
 
-        // The history is the message thread's; the follow-up may arrive after we are gone.
-        juce::MessageManager::callAsync ([weak = juce::WeakReference<BaseProcessor> (this), onMessageThread]
-                                         {
-            if (auto* processor = weak.get())
-            {
-                if (onMessageThread)
-                    processor->hostValueRefresh.request();
-                processor->restartHistory();
-            } });
+        // The history is the message thread's; the gate drops the follow-up once we are going.
+        deliveries.post ([this, onMessageThread]
+                         {
+            if (onMessageThread)
+                hostValueRefresh.request();
+            restartHistory(); });
     }
 
     float BaseProcessor::valueAfterRestore (size_t index, float target) const

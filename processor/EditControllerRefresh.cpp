@@ -22,14 +22,8 @@ namespace ambient
         if (controller == nullptr)
             return;
 
-        std::unique_lock hold (lock);
+        const std::lock_guard hold (lock);
         controllers.erase (std::remove (controllers.begin(), controllers.end(), controller), controllers.end());
-
-        // A host that terminates the controller from inside the refresh's own restart call
-        // cannot wait for that call to end.
-        if (refreshingThread != std::this_thread::get_id())
-            refreshEnded.wait (hold, [this, controller]
-                               { return refreshing != controller; });
     }
 
     bool EditControllerRefresh::hasControllers() const
@@ -51,20 +45,11 @@ namespace ambient
                     return;
 
                 controller = controllers[i];
-                refreshing = controller;
-                refreshingThread = std::this_thread::get_id();
             }
 
-            // The host's restartComponent runs in here, so the lock is not held: a host may add
-            // or remove other controllers from inside it.
+            // The host's restartComponent runs in here, so the lock is not held: a host may
+            // terminate this controller or another from inside it.
             controller->setComponentState (nullptr);
-
-            {
-                const std::lock_guard hold (lock);
-                refreshing = nullptr;
-                refreshingThread = {};
-            }
-            refreshEnded.notify_all();
         }
     }
 } // namespace ambient

@@ -2,9 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace Steinberg::Vst
@@ -37,19 +35,17 @@ namespace ambient
 
         bool hasControllers() const;
 
-        // JUCE's message thread only, outside any call from the host. A host terminating a
-        // controller meanwhile waits in listenerRemoved until that controller's refresh is over,
-        // as JUCE's terminate drops the processor the refresh reads from. No reference is taken
-        // instead: on Linux the VST3 SDK's reference count reads its result apart from the atomic
-        // step, so a release here beside the host's last one could free the controller twice.
+        // JUCE's message thread only, outside any call from the host, as a delivery of the
+        // processor's gate: a host terminating a controller meanwhile waits there until the
+        // refresh is over, as JUCE's terminate drops the processor the refresh reads from. No
+        // reference is taken instead: on Linux the VST3 SDK's reference count reads its result
+        // apart from the atomic step, so a release here beside the host's last one could free the
+        // controller twice.
         void refresh();
 
     private:
         mutable std::mutex lock;
-        std::condition_variable refreshEnded;
         std::vector<Steinberg::Vst::IEditController*> controllers;
-        Steinberg::Vst::IEditController* refreshing = nullptr;
-        std::thread::id refreshingThread;
 
         JUCE_DECLARE_NON_COPYABLE (EditControllerRefresh)
     };

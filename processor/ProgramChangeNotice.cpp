@@ -10,16 +10,13 @@ namespace ambient
         constexpr int blockPollMilliseconds = 10;
     } // namespace
 
-    ProgramChangeNotice::ProgramChangeNotice (juce::AudioProcessor& processorToWatch, EditControllerRefresh& controllersToRefresh) :
+    ProgramChangeNotice::ProgramChangeNotice (juce::AudioProcessor& processorToWatch,
+                                              EditControllerRefresh& controllersToRefresh,
+                                              DeliveryGate& gateToPostThrough) :
         processor (processorToWatch),
-        controllers (controllersToRefresh)
+        controllers (controllersToRefresh),
+        gate (gateToPostThrough)
     {
-    }
-
-    ProgramChangeNotice::~ProgramChangeNotice()
-    {
-        stopTimer();
-        cancelPendingUpdate();
     }
 
     void ProgramChangeNotice::switchStarting() noexcept
@@ -37,11 +34,22 @@ namespace ambient
         }
 
         --switchesUnderWay;
-        triggerAsyncUpdate();
+        post (0);
     }
 
-    void ProgramChangeNotice::handleAsyncUpdate()
+    void ProgramChangeNotice::post (int delayMilliseconds)
     {
+        // One notice or wait at a time; a switch made while one is queued is told by it.
+        if (!posted.exchange (true))
+            gate.post ([this]
+                       { deliver(); },
+                       delayMilliseconds);
+    }
+
+    void ProgramChangeNotice::deliver()
+    {
+        posted = false;
+
         // That switch posts again once it has set every value.
         if (switchesUnderWay.load() > 0)
             return;
@@ -50,7 +58,7 @@ namespace ambient
         {
             if (!hostHasHeardTheSwitch())
             {
-                startTimer (blockPollMilliseconds);
+                post (blockPollMilliseconds);
                 return;
             }
 
@@ -59,12 +67,6 @@ namespace ambient
         }
 
         processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
-    }
-
-    void ProgramChangeNotice::timerCallback()
-    {
-        stopTimer();
-        handleAsyncUpdate();
     }
 
     bool ProgramChangeNotice::hostHasHeardTheSwitch() const

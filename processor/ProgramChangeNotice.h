@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/DeliveryGate.h"
 #include "processor/EditControllerRefresh.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -33,12 +34,15 @@ namespace ambient
     // of the next call shows it), or for a while if the host runs none: a host that compares the
     // values it re-reads with the ones it holds (Ardour 7) takes every difference as an edit of
     // the user's, and would mark the program it has just loaded as modified.
-    class ProgramChangeNotice final : private juce::AsyncUpdater,
-                                      private juce::Timer
+    //
+    // The notice and its waiting go through the processor's delivery gate: the host may terminate
+    // its controller, or destroy the processor, while one is due.
+    class ProgramChangeNotice final
     {
     public:
-        ProgramChangeNotice (juce::AudioProcessor& processorToWatch, EditControllerRefresh& controllersToRefresh);
-        ~ProgramChangeNotice() override;
+        ProgramChangeNotice (juce::AudioProcessor& processorToWatch,
+                             EditControllerRefresh& controllersToRefresh,
+                             DeliveryGate& gateToPostThrough);
 
         // Around one switch, on whichever thread makes it: the notice follows once every value
         // is set, and none goes out while a switch on another thread is half applied. Several
@@ -51,12 +55,15 @@ namespace ambient
         void blockStarting() noexcept { blocksStarted.fetch_add (1, std::memory_order_release); }
 
     private:
-        void handleAsyncUpdate() override;
-        void timerCallback() override;
+        // Message thread, inside the gate.
+        void deliver();
+        void post (int delayMilliseconds);
         bool hostHasHeardTheSwitch() const;
 
         juce::AudioProcessor& processor;
         EditControllerRefresh& controllers;
+        DeliveryGate& gate;
+        std::atomic<bool> posted{ false };
         std::atomic<int> switchesUnderWay{ 0 };
         std::atomic<bool> controllersLagBehind{ false };
         std::atomic<juce::uint32> blocksStarted{ 0 };

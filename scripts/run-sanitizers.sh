@@ -56,7 +56,7 @@ tsan_build() {
 tsan_tests() {
     local options="halt_on_error=1:second_deadlock_stack=1:suppressions=$SUPPRESSIONS/tsan.supp"
     TSAN_OPTIONS="$options" \
-        xvfb-run -a build-tsan/tests/aurelle_thread_tests --gtest_filter='StateThreads.*:*AnotherThread*'
+        xvfb-run -a build-tsan/tests/aurelle_thread_tests --gtest_filter='StateThreads.*:*AnotherThread*:DeliveryGate*:*BesideTerminate*:*Teardown*:*TerminatedFromInside*'
 
     # The editor host program keeps its standard error in a file until the end and a report halts
     # it before then, so the reports go to files of their own, shown when the run fails.

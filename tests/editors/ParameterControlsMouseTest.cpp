@@ -183,7 +183,7 @@ TEST_P (ControlsOnWindow, altPressWithoutMovementAddsNoStepButSendsTheChange)
     const auto historyBefore = processor.getHistorySize();
     // A change message still pending from before would reach the counter too; only the
     // knob's own may count.
-    processor.dispatchPendingMessages();
+    ASSERT_TRUE (aurelle_test::pumpMessagesPostedSoFar (10000));
     ChangeCounter changes (processor);
 
     {

@@ -154,8 +154,7 @@ namespace aurelle_host
         releaseAndClear (componentPoint);
         releaseAndClear (controllerPoint);
 
-        if (controller != nullptr)
-            controller->terminate();
+        terminateController();
         releaseAndClear (controller);
 
         releaseAndClear (processor);
@@ -167,6 +166,13 @@ namespace aurelle_host
         if (entered)
             if (auto exit = (bool (*)()) library.getFunction ("ModuleExit"))
                 exit();
+    }
+
+    void DirectPlugin::terminateController()
+    {
+        if (controller != nullptr && !controllerTerminated)
+            controller->terminate();
+        controllerTerminated = true;
     }
 
     bool DirectPlugin::startProcessing (double sampleRate, int blockSize)

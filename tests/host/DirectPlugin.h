@@ -36,6 +36,10 @@ namespace aurelle_host
         // for the plug-in's own.
         Steinberg::tresult process (Steinberg::Vst::IParameterChanges* input, Steinberg::Vst::IParameterChanges* output);
 
+        // The host's terminate of the edit controller, as a host makes it on removing the
+        // plug-in, on the calling thread; the controller is released with the rest. Once only.
+        void terminateController();
+
         // The component's state, and a restore the way a host reopens a session: the component's
         // setState, then the controller's setComponentState with the same bytes.
         juce::MemoryBlock saveComponentState();
@@ -45,6 +49,7 @@ namespace aurelle_host
         juce::DynamicLibrary library;
         bool entered = false;
         bool processing = false;
+        bool controllerTerminated = false;
         int samplesPerBlock = 0;
         std::vector<float> silence;
         juce::String error;

@@ -13,6 +13,8 @@ using namespace aurelle_test;
 
 namespace
 {
+    constexpr int velvetHall = 4;
+
     struct HostDisplayListener final : juce::AudioProcessorListener
     {
         void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
@@ -290,41 +292,154 @@ TEST_F (Programs, aSwitchFromAnotherThreadHasTheControllerReadTheValuesOnceTheHo
 
 // JUCE's terminate drops the processor its controller reads from, and the host frees the
 // controller after it: a host terminating a controller on its own thread while the message
-// thread has it read the values must be held until the reading is over.
-TEST (EditControllerRefresh, aControllerTerminatedWhileItReadsIsRemovedOnlyOnceTheReadingIsOver)
+// thread's notice is inside it, making it read the values or telling it of the program (JUCE
+// 7.0.5 reads its listener list unlocked there), is held until the notice is over.
+namespace
 {
-    ambient::EditControllerRefresh refresh;
-    StandInController controller;
-    refresh.listenerAdded (&controller);
-
-    std::atomic<bool> removed{ false };
-    std::atomic<bool> removedWhileReading{ false };
-    std::thread hostThread;
-    controller.whileReading = [&]
+    enum class InsideTheController
     {
-        hostThread = std::thread ([&]
-                                  {
-                                      refresh.listenerRemoved (&controller);
-                                      removed = true; });
-        // Without the hold the host's thread is through in microseconds; with it, this waits
-        // out the whole bound.
-        const auto end = juce::Time::getMillisecondCounter() + 300;
-        while (!removed && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (1);
-        removedWhileReading = removed.load();
+        readingTheValues,
+        hearingOfTheProgram
     };
 
-    refresh.refresh();
-    hostThread.join();
-    EXPECT_FALSE (removedWhileReading) << "the host's terminate went on while the controller read the values";
-    EXPECT_TRUE (removed);
-    EXPECT_FALSE (refresh.hasControllers());
+    struct TerminateCase
+    {
+        const char* name;
+        InsideTheController where;
+    };
 
-    // One the host terminates from inside its own restart call on the reading thread is removed
-    // there, without waiting for itself.
-    refresh.listenerAdded (&controller);
+    void PrintTo (const TerminateCase& c, std::ostream* os) { *os << c.name; }
+
+    class ProgramNoticeBesideTerminate : public StateFixture,
+                                         public ::testing::WithParamInterface<TerminateCase>
+    {
+    };
+} // namespace
+
+TEST_P (ProgramNoticeBesideTerminate, theHostsTerminateWaitsUntilTheNoticeIsOver)
+{
+    struct HearingController final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.programChanged && whileHearing)
+                whileHearing();
+        }
+        std::function<void()> whileHearing;
+    };
+
+    prepare();
+    StandInController controller;
+    HearingController hearing;
+    processor.addListener (&controller);
+    processor.addListener (&hearing);
+
+    std::atomic<bool> removed{ false };
+    bool removedWhileInside = true;
+    bool insideRan = false;
+    std::thread hostThread;
+    const auto terminateFromTheHostsThread = [&]
+    {
+        insideRan = true;
+        hostThread = std::thread ([&]
+                                  {
+                                      processor.removeListener (&controller);
+                                      processor.removeListener (&hearing);
+                                      removed = true; });
+        const auto& gate = processor.getDeliveryGate();
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (!removed && gate.getWaitingChanges() == 0 && juce::Time::getMillisecondCounter() < end)
+            std::this_thread::yield();
+        removedWhileInside = removed.load();
+    };
+
+    if (GetParam().where == InsideTheController::readingTheValues)
+        controller.whileReading = terminateFromTheHostsThread;
+    else
+        hearing.whileHearing = terminateFromTheHostsThread;
+
+    std::thread ([this]
+                 { processor.setCurrentProgram (velvetHall); })
+        .join();
+    processSilence (480);
+    processSilence (480);
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return insideRan; },
+                                    10000));
+    hostThread.join();
+
+    EXPECT_FALSE (removedWhileInside) << "the host's terminate went on while the notice was inside the controller";
+    EXPECT_TRUE (removed);
+    EXPECT_EQ (processor.getDeliveryGate().getDeliveriesInFlight(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Places,
+    ProgramNoticeBesideTerminate,
+    ::testing::Values (TerminateCase{ "whileItReadsTheValues", InsideTheController::readingTheValues },
+                       TerminateCase{ "whileItHearsOfTheProgram", InsideTheController::hearingOfTheProgram }),
+    [] (const ::testing::TestParamInfo<TerminateCase>& info)
+    { return std::string (info.param.name); });
+
+// A host that terminates the controller from inside its own restart call, on the thread the
+// notice runs on, has it removed there, without waiting for itself.
+TEST_F (Programs, aControllerTerminatedFromInsideTheNoticesOwnCallIsRemovedAtOnce)
+{
+    prepare();
+    StandInController controller;
+    processor.addListener (&controller);
+    bool removedInside = false;
     controller.whileReading = [&]
-    { refresh.listenerRemoved (&controller); };
-    refresh.refresh();
-    EXPECT_FALSE (refresh.hasControllers());
+    {
+        processor.removeListener (&controller);
+        removedInside = true;
+    };
+
+    std::thread ([this]
+                 { processor.setCurrentProgram (velvetHall); })
+        .join();
+    processSilence (480);
+    processSilence (480);
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return removedInside; },
+                                    10000));
+    ASSERT_TRUE (pumpMessagesPostedSoFar (10000));
+    EXPECT_EQ (processor.getDeliveryGate().getDeliveriesInFlight(), 0);
+}
+
+// The host may destroy the processor on its own thread with a program notice, a restore's
+// follow-up and a change message still queued for the message thread: none of them runs.
+TEST (ProcessorTeardown, whatIsQueuedForTheMessageThreadNeverRunsOnceTheProcessorIsGone)
+{
+    struct LaterListener final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { ++changes; }
+        int changes = 0;
+    } host;
+
+    ASSERT_TRUE (pumpMessagesPostedSoFar (10000)); // nothing of an earlier test's
+    {
+        auto processor = std::make_unique<canyon_bloom::CanyonBloomProcessor>();
+        processor->addListener (&host);
+        const auto state = saveState (*processor);
+
+        std::thread ([&]
+                     {
+                         processor->setCurrentProgram (velvetHall);
+                         restoreState (*processor, state); })
+            .join();
+        processor->sendChangeMessage();
+        EXPECT_EQ (host.changes, 0) << "told from the thread that switched";
+
+        // Destroyed on the host's thread, the listener never removed, as a host that drops a
+        // plug-in whose controller it never terminated.
+        std::thread ([&]
+                     { processor.reset(); })
+            .join();
+    }
+
+    ASSERT_TRUE (pumpMessagesPostedSoFar (10000));
+    EXPECT_EQ (host.changes, 0) << "a notice reached a listener after its processor was gone";
 }
