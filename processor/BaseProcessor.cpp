@@ -2,10 +2,12 @@
 
 #include "editors/GenericEditor.h"
 #include "platform/Platform.h"
+#include "processor/InputGuard.h"
 #include "processor/TempoDivision.h"
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ambient
 {
@@ -170,7 +172,10 @@ namespace ambient
         if (ranged == nullptr)
             return;
 
-        const auto value = vary.variedValue (parameterIndex, ranged->convertFrom0to1 (newValue), varyOffsets);
+        // JUCE's VST3 wrapper passes a host's NaN on to the listeners after the parameter has
+        // refused it; the parameter's own value stands.
+        const auto normalised = std::isnan (newValue) ? ranged->getValue() : newValue;
+        const auto value = vary.variedValue (parameterIndex, ranged->convertFrom0to1 (normalised), varyOffsets);
         variedValues[static_cast<size_t> (parameterIndex)]->store (value, std::memory_order_relaxed);
     }
 
@@ -184,9 +189,35 @@ namespace ambient
         hostValueRefresh.sendIfRequested (*this);
         programChangeNotice.blockStarting();
 
+        takeInput (buffer);
+
+        if (buffer.getNumChannels() < 2)
+            return;
+
+        advanceVary (buffer.getNumSamples());
+        updateValueSlots();
+
+        processAudio (buffer, midi);
+    }
+
+    void BaseProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+    {
+        // A host that bypasses the plug-in still sends what the wrapper was told last.
+        hostValueRefresh.sendIfRequested (*this);
+        programChangeNotice.blockStarting();
+
+        // JUCE's own bypassed block would clear the second channel of a mono input; the input
+        // passes as the unbypassed block takes it. (No latency to match: the reverb reports none.)
+        takeInput (buffer);
+    }
+
+    void BaseProcessor::takeInput (juce::AudioBuffer<float>& buffer) noexcept
+    {
         const int numSamples = buffer.getNumSamples();
         const int numChannels = buffer.getNumChannels();
         const int numInputs = getTotalNumInputChannels();
+
+        silenceNonFiniteSamples (buffer, numInputs);
 
         if (numInputs == 1 && numChannels > 1)
         {
@@ -197,22 +228,6 @@ namespace ambient
             for (int channel = numInputs; channel < juce::jmin (getTotalNumOutputChannels(), numChannels); ++channel)
                 buffer.clear (channel, 0, numSamples);
         }
-
-        if (numChannels < 2)
-            return;
-
-        advanceVary (numSamples);
-        updateValueSlots();
-
-        processAudio (buffer, midi);
-    }
-
-    void BaseProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-    {
-        // A host that bypasses the plug-in still sends what the wrapper was told last.
-        hostValueRefresh.sendIfRequested (*this);
-        programChangeNotice.blockStarting();
-        juce::AudioProcessor::processBlockBypassed (buffer, midi);
     }
 
     void BaseProcessor::updateValueSlots() noexcept
@@ -252,9 +267,44 @@ namespace ambient
         }
     }
 
+    bool BaseProcessor::isUsableSampleRate (double rate) noexcept
+    {
+        return rate > 0.0 && std::isfinite (rate);
+    }
+
+    double BaseProcessor::acceptSampleRate (double hostRate) noexcept
+    {
+        if (isUsableSampleRate (hostRate))
+            lastUsableSampleRate.store (hostRate, std::memory_order_relaxed);
+
+        return lastUsableSampleRate.load (std::memory_order_relaxed);
+    }
+
+    double BaseProcessor::getUsableSampleRate() const noexcept
+    {
+        const auto rate = getSampleRate();
+        return isUsableSampleRate (rate) ? rate : lastUsableSampleRate.load (std::memory_order_relaxed);
+    }
+
+    namespace
+    {
+        // The step a position in beats falls in, when the 64-bit step index holds it (a position
+        // that is not a finite number, or beyond 2^62 steps, is none).
+        std::optional<std::int64_t> stepAt (double beats, double stepBeats) noexcept
+        {
+            constexpr double largestStep = 4.611686018427388e18; // 2^62
+            const auto step = std::floor (beats / stepBeats);
+
+            if (!(std::abs (step) < largestStep))
+                return std::nullopt;
+
+            return static_cast<std::int64_t> (step);
+        }
+    }
+
     void BaseProcessor::advanceVary (int numSamples) noexcept
     {
-        const auto sampleRate = getSampleRate();
+        const auto sampleRate = getUsableSampleRate();
 
         if (sampleRate != lastSampleRate)
         {
@@ -281,32 +331,37 @@ namespace ambient
 
         varyAtRest = false;
 
+        // A tempo that is not a finite number is none; a host that plays without a position the
+        // steps can be counted from leaves Vary on its own clock, as a stopped one does.
         double bpm = 120.0;
         bool playing = false;
-        double ppq = 0.0;
+        std::optional<double> ppq;
 
         if (auto* host = getPlayHead())
         {
             if (const auto position = host->getPosition())
             {
-                if (const auto tempo = position->getBpm())
+                if (const auto tempo = position->getBpm(); tempo && std::isfinite (*tempo))
                     bpm = juce::jlimit (20.0, 999.0, *tempo);
                 playing = position->getIsPlaying();
-                ppq = position->getPpqPosition().orFallback (0.0);
+                if (const auto hostPpq = position->getPpqPosition())
+                    ppq = *hostPpq;
             }
         }
 
         const auto row = juce::jlimit (0, numTempoDivisions - 1, vary.getRateIndex());
         const auto stepBeats = getTempoDivisions()[static_cast<size_t> (row)].beats;
 
-        const auto positionInBeats = playing ? ppq : clock.samplePosition / clock.sampleRate * bpm / 60.0;
+        const auto clockBeats = clock.samplePosition / clock.sampleRate * bpm / 60.0;
         clock.samplePosition += numSamples;
 
-        const auto step = static_cast<std::int64_t> (std::floor (positionInBeats / stepBeats));
+        auto step = playing && ppq ? stepAt (*ppq, stepBeats) : std::nullopt;
+        if (!step)
+            step = stepAt (clockBeats, stepBeats);
 
-        if (step != clock.lastStep)
+        if (step && *step != clock.lastStep)
         {
-            clock.lastStep = step;
+            clock.lastStep = *step;
 
             for (size_t k = 0; k < clock.from.size(); ++k)
                 clock.from[k] = varyOffsets[k].load (std::memory_order_relaxed);

@@ -179,7 +179,17 @@ namespace ambient
         // and the offsets published for the knobs.
         void advanceVary (int numSamples) noexcept;
 
+        // A host's sample rate that is not a positive finite number is never used: prepareToPlay
+        // takes the rate through acceptSampleRate, which keeps the last usable one (44100 Hz
+        // until the host gives one), and the block step counts at the same.
+        static bool isUsableSampleRate (double rate) noexcept;
+        double acceptSampleRate (double hostRate) noexcept;
+        double getUsableSampleRate() const noexcept;
+
     private:
+        // The input as the block reads it: every non-finite sample silenced, a mono input copied
+        // to the second channel, any other channel past the inputs cleared.
+        void takeInput (juce::AudioBuffer<float>& buffer) noexcept;
         // Each continuous parameter's value slot: its value with the current Vary offset.
         void updateValueSlots() noexcept;
 
@@ -209,6 +219,7 @@ namespace ambient
         std::vector<SlotSource> slotSources;
         VaryClock clock;
         double lastSampleRate = 0.0;
+        std::atomic<double> lastUsableSampleRate{ 44100.0 };
         bool varyAtRest = true; // offsets, from and to all 0
         bool offsetsHeld = false; // the glide has ended and its final offsets are written
 

@@ -1,9 +1,11 @@
 #include "processor/NumberReading.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace ambient
 {
@@ -75,6 +77,50 @@ namespace ambient
             return !tooLong;
         }
 
+        // What a numeral beyond the double range is nearest to: the infinity of its sign when
+        // its leading digit stands at a power of ten above 0, else 0 of its sign.
+        double outOfRange (const std::string& numeral)
+        {
+            const bool negative = !numeral.empty() && numeral.front() == '-';
+            const auto mantissaEnd = std::min (numeral.find_first_of ("eE"), numeral.size());
+            const auto point = std::min (numeral.find ('.'), mantissaEnd);
+
+            // The power of ten of the leading non-zero digit, before the exponent.
+            long long power = 0;
+            bool found = false;
+            for (size_t i = negative ? 1u : 0u; i < mantissaEnd && !found; ++i)
+            {
+                if (numeral[i] == '.' || numeral[i] == '0')
+                    continue;
+                found = true;
+                power = i < point ? static_cast<long long> (point - i) - 1 : -static_cast<long long> (i - point);
+            }
+
+            // The exponent saturates; any exponent past a few thousand decides alone.
+            long long exponent = 0;
+            bool negativeExponent = false;
+            for (size_t i = mantissaEnd + 1; i < numeral.size(); ++i)
+            {
+                if (numeral[i] == '-')
+                    negativeExponent = true;
+                else if (numeral[i] >= '0' && numeral[i] <= '9')
+                    exponent = std::min (exponent * 10 + (numeral[i] - '0'), 1000000000000LL);
+            }
+
+            const auto magnitude = power + (negativeExponent ? -exponent : exponent);
+            const auto value = found && magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+            return negative ? -value : value;
+        }
+
+        bool startsWithWord (juce::String::CharPointerType p, const char* word, int& length)
+        {
+            length = 0;
+            for (; word[length] != 0; ++length, ++p)
+                if (juce::CharacterFunctions::toLowerCase (*p) != static_cast<juce::juce_wchar> (word[length]))
+                    return false;
+            return true;
+        }
+
         std::optional<double> convert (const Numeral& ascii, int length)
         {
             double value = 0.0;
@@ -105,6 +151,89 @@ namespace ambient
             return std::nullopt;
 
         return convert (ascii, length);
+    }
+
+    std::optional<double> readTypedNumber (const juce::String& text, int& numeralEnd)
+    {
+        auto p = text.getCharPointer();
+        const auto start = p;
+
+        while (p.isWhitespace())
+            ++p;
+
+        const bool negative = *p == '-';
+        auto afterSign = p;
+        if (*afterSign == '+' || *afterSign == '-')
+            ++afterSign;
+
+        // "infinity" before "inf", so the longer word is taken whole.
+        for (const auto* word : { "infinity", "inf" })
+        {
+            if (int length = 0; startsWithWord (afterSign, word, length))
+            {
+                numeralEnd = static_cast<int> (start.lengthUpTo (afterSign + length));
+                const auto infinity = std::numeric_limits<double>::infinity();
+                return negative ? -infinity : infinity;
+            }
+        }
+
+        // The numeral's own characters, scanned by the bounded reader's rules but with no bound.
+        std::string numeral;
+        auto q = p;
+        if (*q == '+' || *q == '-')
+        {
+            if (*q == '-')
+                numeral += '-';
+            ++q;
+        }
+
+        int digits = 0;
+        for (; isDigit (*q); ++q, ++digits)
+            numeral += static_cast<char> (*q);
+        if (*q == '.')
+        {
+            numeral += '.';
+            for (++q; isDigit (*q); ++q, ++digits)
+                numeral += static_cast<char> (*q);
+        }
+
+        if (digits == 0)
+        {
+            numeralEnd = static_cast<int> (start.lengthUpTo (p));
+            return std::nullopt;
+        }
+
+        if (*q == 'e' || *q == 'E')
+        {
+            auto r = q + 1;
+            const auto sign = *r;
+            if (sign == '+' || sign == '-')
+                ++r;
+
+            if (isDigit (*r))
+            {
+                numeral += 'e';
+                if (sign == '-')
+                    numeral += '-';
+                for (q = r; isDigit (*q); ++q)
+                    numeral += static_cast<char> (*q);
+            }
+        }
+
+        numeralEnd = static_cast<int> (start.lengthUpTo (q));
+
+        double value = 0.0;
+        const auto* first = numeral.data();
+        const auto* last = first + numeral.size();
+        const auto [stop, error] = std::from_chars (first, last, value, std::chars_format::general);
+
+        if (error == std::errc::result_out_of_range)
+            return outOfRange (numeral);
+
+        if (error != std::errc() || stop != last)
+            return std::nullopt;
+
+        return value;
     }
 
     std::optional<double> readNumber (const juce::String& text)

@@ -28,6 +28,13 @@ namespace ambient
     // first character after the numeral.
     std::optional<double> readLeadingNumber (const juce::String& text, int& numeralEnd);
 
+    // The number a value typed into a parameter's field starts with (after white space), for a
+    // value that the parameter's range then limits: as readLeadingNumber, except that a numeral
+    // of any length is read as the number it spells, one beyond the double range reads as the
+    // infinity of its sign (one too small for it as 0), and so does "inf" or "infinity" in any
+    // case, signed or not. "nan" is no number.
+    std::optional<double> readTypedNumber (const juce::String& text, int& numeralEnd);
+
     // The number a property holds: a finite number var as it stands, a text var through
     // readNumber, nothing for anything else.
     std::optional<double> readNumber (const juce::var& value);

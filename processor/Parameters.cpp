@@ -1,6 +1,7 @@
 #include "processor/Parameters.h"
 
 #include "processor/NumberReading.h"
+#include "processor/ParameterKinds.h"
 
 #include <cmath>
 
@@ -39,10 +40,12 @@ namespace ambient
 
     float textToValue (const juce::String& text, const juce::String& unit)
     {
-        // Typed text comes from the host: read by the bounded reader, never by JUCE's. Text that
-        // does not start with a number reads as 0, as JUCE's reader would have it.
+        // Typed text comes from the host: read by the project's reader, never by JUCE's. A number
+        // beyond any range (an infinity, a numeral past the double's) reaches the range's nearer
+        // end once the parameter limits it; text that does not start with a number reads as 0,
+        // as JUCE's reader would have it.
         int numeralEnd = 0;
-        auto value = readLeadingNumber (text, numeralEnd).value_or (0.0);
+        auto value = readTypedNumber (text, numeralEnd).value_or (0.0);
 
         if (unit == "Hz" && text.substring (numeralEnd).trimStart().startsWithIgnoreCase ("k"))
             value *= 1000.0;
@@ -71,12 +74,12 @@ namespace ambient
                               .withValueFromStringFunction ([unitText] (const juce::String& text)
                                                             { return textToValue (text, unitText); });
 
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{ id, versionHint },
-                                                                 name, range, defaultValue, attributes));
+        layout.add (std::make_unique<FloatParameter> (juce::ParameterID{ id, versionHint },
+                                                      name, range, defaultValue, attributes));
     }
 
     void addBool (juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name)
     {
-        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID{ id, versionHint }, name, false));
+        layout.add (std::make_unique<SwitchParameter> (juce::ParameterID{ id, versionHint }, name, false));
     }
 }

@@ -3,6 +3,7 @@
 #include "processor/VaryEngine.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace ambient
@@ -21,11 +22,11 @@ namespace ambient
         static constexpr double fallbackSampleRate = 48000.0;
 
         // A new sample rate (the first block is one): the position starts again at 0 with no
-        // step drawn yet, so the next active block draws at once. A rate of 0 or less is no
-        // rate; the clock then counts at the fallback.
+        // step drawn yet, so the next active block draws at once. A rate that is not a positive
+        // finite number is no rate; the clock then counts at the fallback.
         void restart (double newSampleRate) noexcept
         {
-            sampleRate = newSampleRate > 0.0 ? newSampleRate : fallbackSampleRate;
+            sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : fallbackSampleRate;
             samplePosition = 0.0;
             lastStep = -1;
             glide = 1.0f;

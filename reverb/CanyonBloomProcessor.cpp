@@ -180,8 +180,9 @@ namespace canyon_bloom
         widthSmoothed.setTargetValue (readings.width * 0.01f);
     }
 
-    void CanyonBloomProcessor::prepareToPlay (double sampleRate, int)
+    void CanyonBloomProcessor::prepareToPlay (double hostSampleRate, int)
     {
+        const auto sampleRate = acceptSampleRate (hostSampleRate);
         const auto readings = readParameters();
         core.prepare (sampleRate);
         core.setSettings (makeSettings (readings));

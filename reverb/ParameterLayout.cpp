@@ -1,5 +1,6 @@
 #include "reverb/ParameterLayout.h"
 
+#include "processor/ParameterKinds.h"
 #include "processor/Parameters.h"
 #include "reverb/SpaceType.h"
 
@@ -17,7 +18,7 @@ namespace canyon_bloom
     void addSpaceTypeParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                                 const juce::StringArray& spaceNames)
     {
-        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{ "type", 1 }, "Space", spaceNames, 1));
+        layout.add (std::make_unique<ambient::ChoiceParameter> (juce::ParameterID{ "type", 1 }, "Space", spaceNames, 1));
     }
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -86,6 +88,53 @@ TEST (NumberReading, leadingNumbersStopWhereTheUnitBegins)
         EXPECT_EQ (ambient::readLeadingNumber (c.text, end), c.expected) << c.text;
         if (c.expected)
             EXPECT_EQ (end, c.end) << c.text;
+    }
+}
+
+// Typed into a parameter's field, a number beyond the double range, an infinity or an overlong
+// numeral still names a side of the range, which the parameter's limit then takes.
+TEST (NumberReading, typedNumbersBeyondTheDoubleRangeKeepTheirSide)
+{
+    const auto infinity = std::numeric_limits<double>::infinity();
+    const auto fiveAnd70Zeros = "5" + std::string (70, '0');
+    const auto tinyDecimal = "0." + std::string (400, '0') + "1";
+    const struct
+    {
+        std::string text;
+        std::optional<double> expected;
+        int end;
+    } cases[] = {
+        { "inf", infinity, 3 },
+        { "-inf dB", -infinity, 4 },
+        { " +Infinity s", infinity, 10 },
+        { "INF", infinity, 3 },
+        { "1e309", infinity, 5 },
+        { "-1e309 Hz", -infinity, 6 },
+        { "1e400 s", infinity, 5 },
+        { "0.00001e400", infinity, 11 },
+        { "1e-400", 0.0, 6 },
+        { "-1e99999999999999999999", -infinity, 23 },
+        { "-1e-99999999999999999999", -0.0, 24 },
+        { fiveAnd70Zeros, 5.0e70, 71 },
+        { "-" + fiveAnd70Zeros + " %", -5.0e70, 72 },
+        { tinyDecimal, 0.0, 403 },
+        { "6.00 kHz", 6.0, 4 },
+        { "nan", std::nullopt, 0 },
+        { "-nan", std::nullopt, 0 },
+        { "loud", std::nullopt, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        int end = -1;
+        const auto read = ambient::readTypedNumber (c.text, end);
+        EXPECT_EQ (read.has_value(), c.expected.has_value()) << c.text;
+        if (read && c.expected)
+        {
+            EXPECT_EQ (*read, *c.expected) << c.text;
+            EXPECT_EQ (std::signbit (*read), std::signbit (*c.expected)) << c.text;
+            EXPECT_EQ (end, c.end) << c.text;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace
 {
@@ -194,6 +196,94 @@ TEST_F (ParameterSet, hostTypedTextIsLimitedToTheRange)
 
     auto& mix = parameter ("mix");
     EXPECT_FLOAT_EQ (mix.convertFrom0to1 (mix.getValueForText ("250 %")), 100.0f);
+}
+
+// A number typed beyond the range, however it is written, reaches the nearer end; text with no
+// number at its start still reads as 0.
+TEST_F (ParameterSet, numbersTypedBeyondAnyRangeReachTheNearerEnd)
+{
+    const auto fiveAnd70Zeros = "5" + std::string (70, '0');
+    const struct
+    {
+        const char* id;
+        std::string text;
+        float value;
+    } cases[] = {
+        { "output", "-inf", -24.0f },
+        { "output", "-inf dB", -24.0f },
+        { "output", "inf", 12.0f },
+        { "output", "+Infinity dB", 12.0f },
+        { "output", "nan", 0.0f },
+        { "highcut", "1e309", 20000.0f },
+        { "highcut", "-1e309 kHz", 1000.0f },
+        { "highcut", "1e39", 20000.0f },
+        { "highcut", "-1e39", 1000.0f },
+        { "size", fiveAnd70Zeros, 100.0f },
+        { "size", "-" + fiveAnd70Zeros + " %", 0.0f },
+        { "size", "1e-400 %", 0.0f },
+        { "decay", "1e400 s", 30.0f },
+        { "predelay", "inf ms", 250.0f },
+        { "mix", "quiet", 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& p = parameter (c.id);
+        EXPECT_FLOAT_EQ (p.convertFrom0to1 (p.getValueForText (c.text)), c.value) << c.id << " \"" << c.text << "\"";
+    }
+}
+
+// JUCE's VST3 wrapper passes a host's normalised value on as it came: a NaN keeps the value the
+// parameter had, for the parameter, what the engine reads and the state; an infinity goes to its
+// end, as JUCE limits it.
+TEST_F (ParameterSet, aNormalisedValueFromTheHostThatIsNoNumberChangesNothing)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto infinity = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* id;
+        float before; // in the parameter's units
+        float sent; // normalised
+        float after;
+    } cases[] = {
+        { "size", 62.0f, nan, 62.0f },
+        { "decay", 4.0f, nan, 4.0f },
+        { "output", -6.0f, nan, -6.0f },
+        { "freeze", 1.0f, nan, 1.0f },
+        { "type", 3.0f, nan, 3.0f },
+        { "size", 62.0f, infinity, 100.0f },
+        { "size", 62.0f, -infinity, 0.0f },
+        { "type", 3.0f, infinity, 4.0f },
+        { "freeze", 1.0f, -infinity, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& p = parameter (c.id);
+        p.setValueNotifyingHost (p.convertTo0to1 (c.before));
+        p.setValueNotifyingHost (c.sent);
+
+        EXPECT_FLOAT_EQ (p.convertFrom0to1 (p.getValue()), c.after) << c.id << " sent " << c.sent;
+        EXPECT_FLOAT_EQ (processor.getValueTreeState().getRawParameterValue (c.id)->load(), c.after) << c.id;
+        EXPECT_FLOAT_EQ (processor.getValuePointer (c.id)->load(), c.after) << c.id;
+        EXPECT_EQ (p.getCurrentValueAsText(), p.getText (p.convertTo0to1 (c.after), 100)) << c.id;
+        // What a control converts a NaN it is told of into: the value the parameter kept.
+        EXPECT_FLOAT_EQ (p.convertFrom0to1 (nan), p.convertFrom0to1 (p.getValue())) << c.id;
+    }
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    ASSERT_NE (xml, nullptr);
+    int values = 0;
+    for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto text = child->getStringAttribute ("value");
+        EXPECT_TRUE (std::isfinite (text.getDoubleValue()) && text.containsOnly ("0123456789.-e")) << child->getStringAttribute ("id") << " = " << text;
+        ++values;
+    }
+    EXPECT_EQ (values, 15);
 }
 
 TEST (ParameterSkew, centreOnOrOutsideTheRangeLeavesItLinear)

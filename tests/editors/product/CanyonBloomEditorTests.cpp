@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -177,5 +179,47 @@ namespace
                                                       { return !view ("decay").isEnabled(); },
                                                       10000));
         EXPECT_NEAR (redness(), withoutAccent, 2);
+    }
+
+    // A host's NaN reaches every listener of the parameter as JUCE's VST3 wrapper passes it on, the
+    // knobs' and switches' attachments among them, on the message thread or from the host's. The
+    // controls keep showing the value the parameter kept, and the message loop goes on (a slider
+    // handed a NaN posts one more update for each update, for ever).
+    TEST_F (ProductEditor, aNaNTheHostSendsLeavesEveryControlOnTheValueItShows)
+    {
+        set ("decayman", 1.0f);
+        set ("decay", 4.0f);
+        set ("size", 62.0f);
+        set ("type", 3.0f);
+        set ("freeze", 1.0f);
+        ASSERT_TRUE (aurelle_test::pumpMessagesPostedSoFar (10000));
+
+        const auto nan = std::numeric_limits<float>::quiet_NaN();
+        for (const auto* id : { "decay", "size" })
+            parameter (id).setValueNotifyingHost (nan);
+        std::thread ([this, nan]
+                     {
+                         for (const auto* id : { "type", "freeze", "decay" })
+                             parameter (id).setValueNotifyingHost (nan); })
+            .join();
+        ASSERT_TRUE (aurelle_test::pumpMessagesPostedSoFar (10000)) << "the message loop never came back";
+
+        const struct
+        {
+            const char* id;
+            float value;
+        } kept[] = { { "decay", 4.0f }, { "size", 62.0f }, { "type", 3.0f }, { "freeze", 1.0f } };
+        for (const auto& k : kept)
+            EXPECT_FLOAT_EQ (parameter (k.id).convertFrom0to1 (parameter (k.id).getValue()), k.value) << k.id;
+
+        for (const auto* id : { "decay", "size" })
+        {
+            auto* knob = dynamic_cast<ambient::Knob*> (&view (id));
+            ASSERT_NE (knob, nullptr) << id;
+            EXPECT_FLOAT_EQ (static_cast<float> (knob->getSlider().getValue()), parameter (id).convertFrom0to1 (parameter (id).getValue())) << id;
+        }
+        auto* freezeButton = dynamic_cast<ambient::ParamButton*> (&view ("freeze"));
+        ASSERT_NE (freezeButton, nullptr);
+        EXPECT_TRUE (freezeButton->getToggleState());
     }
 } // namespace
