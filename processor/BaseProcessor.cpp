@@ -288,11 +288,12 @@ namespace ambient
 
     namespace
     {
-        // The step a position in beats falls in, when the 64-bit step index holds it (a position
-        // that is not a finite number, or beyond 2^62 steps, is none).
+        // The step a position in beats falls in, while a double still counts the steps one by one
+        // (below 2^52 of them, where the conversion to the 64-bit index is also defined); a
+        // position that is not a finite number, or beyond that, is none.
         std::optional<std::int64_t> stepAt (double beats, double stepBeats) noexcept
         {
-            constexpr double largestStep = 4.611686018427388e18; // 2^62
+            constexpr double largestStep = 4503599627370496.0; // 2^52
             const auto step = std::floor (beats / stepBeats);
 
             if (!(std::abs (step) < largestStep))
