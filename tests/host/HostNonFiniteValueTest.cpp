@@ -5,6 +5,7 @@
 // side is the product editor's own test.)
 
 #include "host/DirectPlugin.h"
+#include "host/HostCalls.h"
 #include "host/OwnedByTheTest.h"
 #include "host/ParameterChangeList.h"
 
@@ -31,18 +32,6 @@ namespace
         tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
         tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
     };
-
-    Vst::ParamID idOf (Vst::IEditController& controller, const juce::String& title)
-    {
-        for (int32 i = 0; i < controller.getParameterCount(); ++i)
-        {
-            Vst::ParameterInfo info{};
-            if (controller.getParameterInfo (i, info) == kResultOk && juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.title))) == title)
-                return info.id;
-        }
-        ADD_FAILURE() << "the controller has no parameter " << title;
-        return Vst::kNoParamId;
-    }
 
     // Every PARAM child of the component's state as its attribute text.
     std::map<juce::String, juce::String> stateValues (DirectPlugin& plugin)
@@ -81,24 +70,22 @@ TEST_P (HostNonFiniteValue, changesNothingAndNeverReachesTheState)
     controller.setComponentHandler (&host);
 
     bool started = false;
-    std::thread ([&]
-                 { started = plugin.startProcessing (sampleRate, blockSize); })
-        .join();
+    aurelle_host::onAnotherThread ([&]
+                                   { started = plugin.startProcessing (sampleRate, blockSize); });
     ASSERT_TRUE (started);
 
     // Size at 62 %, Freeze on and the space Plate, as a host's automation brings them.
-    const auto size = idOf (controller, "Size");
-    const auto freeze = idOf (controller, "Freeze");
-    const auto type = idOf (controller, "Space");
+    const auto size = aurelle_host::parameterIdOf (controller, "Size");
+    const auto freeze = aurelle_host::parameterIdOf (controller, "Freeze");
+    const auto type = aurelle_host::parameterIdOf (controller, "Space");
     const auto process = [&] (const std::vector<std::pair<Vst::ParamID, double>>& changes)
     {
         ParameterChangeList in, out;
         for (const auto& [id, value] : changes)
             in.add (id, value);
         tresult processed = kResultFalse;
-        std::thread ([&]
-                     { processed = plugin.process (&in, &out); })
-            .join();
+        aurelle_host::onAnotherThread ([&]
+                                       { processed = plugin.process (&in, &out); });
         EXPECT_EQ (processed, kResultTrue);
     };
     process ({ { size, 0.62 }, { freeze, 1.0 }, { type, 0.75 } });

@@ -9,6 +9,7 @@
 // itself is held inside the host's answer to an earlier program.
 
 #include "host/DirectPlugin.h"
+#include "host/HostCalls.h"
 #include "host/OwnedByTheTest.h"
 #include "host/ParameterChangeList.h"
 
@@ -25,6 +26,7 @@ namespace
 {
     using namespace Steinberg;
     using aurelle_host::DirectPlugin;
+    using aurelle_host::onAnotherThread;
     using aurelle_host::ParameterChangeList;
 
     constexpr double sampleRate = 48000.0;
@@ -35,14 +37,6 @@ namespace
     constexpr double velvetHallSize = 0.62; // 62 % of 0 to 100 %
     constexpr double automatedSize = 0.85;
     constexpr int patienceMilliseconds = 10000;
-
-    // Runs on a thread of its own, that is none of JUCE's, and returns when it has.
-    template <typename Function>
-    void onAnotherThread (Function&& function)
-    {
-        std::thread thread (std::forward<Function> (function));
-        thread.join();
-    }
 
     // The host's side of the controller, as Ardour 7 keeps it: a copy of every parameter's value
     // as it last heard it, and the changes it will send with the next process call. Its
@@ -241,18 +235,6 @@ namespace
         int differences = 0;
     };
 
-    Vst::ParamID idOf (Vst::IEditController& controller, const juce::String& title)
-    {
-        for (int32 i = 0; i < controller.getParameterCount(); ++i)
-        {
-            Vst::ParameterInfo info{};
-            if (controller.getParameterInfo (i, info) == kResultOk && juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.title))) == title)
-                return info.id;
-        }
-        ADD_FAILURE() << "the controller has no parameter " << title;
-        return Vst::kNoParamId;
-    }
-
     // Every parameter's value in the processor, in its own units, from the component's state.
     std::map<juce::String, double> processorValues (DirectPlugin& plugin)
     {
@@ -315,7 +297,7 @@ TEST_P (HostProgramReRead, aProgramTheHostChoosesOffTheMessageThreadTakesEffectA
     ReReadingHost host (controller);
     controller.setComponentHandler (&host);
     ASSERT_NE (host.programID, Vst::kNoParamId);
-    const auto size = idOf (controller, "Size");
+    const auto size = aurelle_host::parameterIdOf (controller, "Size");
 
     bool started = false;
     onAnotherThread ([&]

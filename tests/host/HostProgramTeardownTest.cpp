@@ -8,6 +8,7 @@
 // controller after its terminate has returned, and neither may wait for the other for ever.
 
 #include "host/DirectPlugin.h"
+#include "host/HostCalls.h"
 #include "host/OwnedByTheTest.h"
 #include "host/ParameterChangeList.h"
 #include "host/ThreadState.h"
@@ -24,6 +25,7 @@ namespace
 {
     using namespace Steinberg;
     using aurelle_host::DirectPlugin;
+    using aurelle_host::onAnotherThread;
     using aurelle_host::ParameterChangeList;
 
     constexpr double sampleRate = 48000.0;
@@ -32,13 +34,6 @@ namespace
     constexpr int velvetHall = 4;
     constexpr int glassPlate = 5;
     constexpr int patienceMilliseconds = 10000;
-
-    template <typename Function>
-    void onAnotherThread (Function&& function)
-    {
-        std::thread thread (std::forward<Function> (function));
-        thread.join();
-    }
 
     // The host's side of one controller: its restartComponent can be held at its start, and every
     // call that comes after the test has marked the controller terminated is counted.

@@ -9,6 +9,7 @@
 // the host's message loop has come round, between blocks.
 
 #include "host/DirectPlugin.h"
+#include "host/HostCalls.h"
 #include "host/DirectViewHost.h"
 #include "host/EditorHostWindow.h"
 #include "host/OwnedByTheTest.h"
@@ -29,6 +30,7 @@ namespace
     using namespace Steinberg;
     using aurelle_host::DirectPlugin;
     using aurelle_host::DirectViewHost;
+    using aurelle_host::onAnotherThread;
     using aurelle_host::ParameterChangeList;
 
     constexpr double sampleRate = 48000.0;
@@ -90,14 +92,6 @@ namespace
             if (flag != 0 ? (p.flags & flag) != 0 : p.title == title)
                 return p.id;
         throw std::runtime_error ("the controller has no parameter " + title.toStdString());
-    }
-
-    // Runs on a thread of its own, that is none of JUCE's, and returns when it has.
-    template <typename Function>
-    void onAnotherThread (Function&& function)
-    {
-        std::thread thread (std::forward<Function> (function));
-        thread.join();
     }
 
     // The session as saved: Velvet Hall chosen through the program parameter, then Size dragged
