@@ -148,8 +148,17 @@ namespace
                                                             20000);
             };
 
+            // What the host was asked for, and what it holds, for a failure's message.
+            const auto history = [&]
+            {
+                juce::StringArray sizes;
+                for (auto i = opening; i < host->getRequests().size(); ++i)
+                    sizes.add (host->getRequests()[i].toString());
+                return "asked for " + sizes.joinIntoString ("; ") + ", the window at " + host->getWindowSize().toString();
+            };
+
             host->resizeWindow ({ 1500, 504 });
-            ASSERT_TRUE (endsAt ({ 1500, 578 }));
+            ASSERT_TRUE (endsAt ({ 1500, 578 })) << history();
             settle (*host);
             auto image = screenshot (host->getScreenArea(), "wider-" + how);
             expectTheDesignOnScreen (image, 1500.0f / aurelle_host::designWidth);
@@ -157,7 +166,7 @@ namespace
 
             // From there the bottom edge dragged down alone: the height leads.
             host->resizeWindow ({ 1500, 700 });
-            ASSERT_TRUE (endsAt ({ 1817, 700 }));
+            ASSERT_TRUE (endsAt ({ 1817, 700 })) << history();
             settle (*host);
             image = screenshot (host->getScreenArea(), "taller-" + how);
             expectTheDesignOnScreen (image, 1817.0f / aurelle_host::designWidth);
