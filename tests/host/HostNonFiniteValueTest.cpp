@@ -1,8 +1,9 @@
 // A host that sends a normalised value that is not a number, through the edit controller or as a
 // process call's parameter change, with the built bundle made through the VST3 interfaces: the
 // parameter keeps the value it had, and the state the plug-in writes holds a finite value for
-// every parameter. (With the editor open, the controls'
-// side is the product editor's own test.)
+// every parameter. The same NaN with the editor open is the product editor's own test: there JUCE's
+// attachments log an assertion of their own as they convert the host's value, which this
+// program's runs count as a failure.
 
 #include "host/DirectPlugin.h"
 #include "host/HostCalls.h"
